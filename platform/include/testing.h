@@ -1,0 +1,29 @@
+// Hooks that tests use to drive the system layer: failure injection and scripted message boxes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "windef.h"
+
+struct RecordedMessageBox {
+  std::string caption;
+  std::string text;
+  UINT style;
+  int answer;
+};
+
+namespace tavrin_testing {
+
+// Makes the n-th global or local allocation from now on fail (1 = the next one); 0 switches it off.
+void fail_allocation_after(unsigned n);
+// Sets the budget of global memory in bytes, as TAVRIN_GLOBAL_HEAP does at start-up.
+void set_global_budget(DWORD bytes);
+DWORD global_bytes_in_use();
+
+// Message boxes answer from this script in order; an empty script answers each box with its default button.
+void script_message_boxes(std::vector<int> answers);
+const std::vector<RecordedMessageBox>& recorded_message_boxes();
+void clear_message_boxes();
+
+}  // namespace tavrin_testing

@@ -1,0 +1,6 @@
+// The whole system layer, as the program's modules include it.
+#pragma once
+
+#include "windef.h"
+#include "winbase.h"
+#include "winuser.h"
