@@ -4,4 +4,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
-exec "$root/build/release/bin/tavrin" "$@"
+bin="$root/build/release/bin"
+if [ -x "$bin/tavrin" ]; then
+  exec "$bin/tavrin" "$@"
+elif [ -x "$bin/tavrin-demo" ]; then
+  echo "run: the program's shell is not built yet; starting the system-layer demo instead." >&2
+  exec "$bin/tavrin-demo" "$@"
+else
+  echo "run: nothing to start yet; the libraries and tools are in $bin." >&2
+fi
