@@ -33,6 +33,30 @@ struct ModuleDefinition {
   size_t resource_count;
 };
 
-// A library defines `extern "C" const ModuleDefinition tavrin_module_<lowercase name>`; an executable passes its
-// own definition here at start-up and uses the returned instance handle as its hInstance.
+// A library defines `extern "C" const ModuleDefinition tavrin_module_<lowercase name>`, most simply with
+//
+//   static const ModuleExport kExports[] = {TAVRIN_EXPORT(2, GetHandlePalette), TAVRIN_EXPORT(3, HandleToDisplay)};
+//   static const ResourceString kStrings[] = {{1, "Out of memory"}};
+//   TAVRIN_MODULE(show256, "SHOW256", kExports, kStrings, nullptr);   // nullptr: no such entries
+//
+// LoadLibrary("SHOW256.DLL") then opens libshow256.so and reads that record. A library linked into the program
+// instead of loaded by name (IMGBANK, FORMAT) is found the same way: GetModuleHandle("IMGBANK") or
+// LoadLibrary("IMGBANK.DLL") picks up its record from the running process; such a library is never unloaded.
+//
+// An executable declares its record the same way (or as a plain ModuleDefinition), passes it here at start-up
+// and uses the returned instance handle as its hInstance.
 extern "C" HINSTANCE RegisterProgramModule(const ModuleDefinition* module);
+
+template <typename T, size_t N>
+constexpr size_t tavrin_table_size(const T (&)[N]) {
+  return N;
+}
+constexpr size_t tavrin_table_size(std::nullptr_t) { return 0; }
+
+#define TAVRIN_EXPORT(ordinal, function) \
+  ModuleExport { ordinal, #function, reinterpret_cast<FARPROC>(&function) }
+
+#define TAVRIN_MODULE(symbol, classic_name, exports, strings, resources)                           \
+  extern "C" const ModuleDefinition tavrin_module_##symbol = {                                       \
+      classic_name, exports, tavrin_table_size(exports), strings, tavrin_table_size(strings), resources, \
+      tavrin_table_size(resources)}

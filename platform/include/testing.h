@@ -16,6 +16,7 @@ struct RecordedMessageBox {
 namespace tavrin_testing {
 
 // Makes the n-th global or local allocation from now on fail (1 = the next one); 0 switches it off.
+// GlobalAlloc, LocalAlloc and every GlobalReAlloc/LocalReAlloc that grows a block count as allocations.
 void fail_allocation_after(unsigned n);
 // Sets the budget of global memory in bytes, as TAVRIN_GLOBAL_HEAP does at start-up.
 void set_global_budget(DWORD bytes);
@@ -24,6 +25,7 @@ DWORD global_bytes_in_use();
 // Message boxes answer from this script in order; an empty script answers each box with its default button.
 void script_message_boxes(std::vector<int> answers);
 const std::vector<RecordedMessageBox>& recorded_message_boxes();
+// Forgets the recorded boxes and any answers left in the script.
 void clear_message_boxes();
 
 }  // namespace tavrin_testing

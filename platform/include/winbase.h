@@ -94,10 +94,17 @@ HFILE _lclose(HFILE file);                             // 0 on success
 LONG _hread(HFILE file, LPVOID buffer, LONG bytes);
 LONG _hwrite(HFILE file, const void* buffer, LONG bytes);
 
+// Copies the path, cut to size - 1 characters, and returns the characters copied.
 UINT GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 int GetModuleUsage(HINSTANCE module);
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+// These return the length without the NUL, or, when the buffer is too small, the size needed and copy nothing.
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // the directory of the executable and its libraries
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
+// The program's directory, ending in '/': the executable's directory, or, when that is not writable,
+// $XDG_DATA_HOME/tavrin/ (default ~/.local/share/tavrin/) seeded from <prefix>/share/tavrin/.
+UINT GetProgramDirectory(LPSTR buffer, UINT size);
+// Bytes free to the user on the file system that holds dir, capped at 0xFFFFFFFF; 0 when dir cannot be examined.
+DWORD DirectoryFreeSpace(LPCSTR dir);
 
 // ---- Modules and resources ---------------------------------------------------------------
 HINSTANCE LoadLibrary(LPCSTR name);  // a value below 32 is an error code
@@ -118,12 +125,20 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 LPVOID LockResource(HGLOBAL resource);
-BOOL FreeResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);  // 0 once released, as classic
+#define UnlockResource(resource) GlobalUnlock(resource)
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 
 // ---- Formatting, clocks, environment -----------------------------------------------------
+// Classic conversions %s %c %d %i %u %x %X with '-', '0', '#', width and precision. An 'l' (%ld, %lu, %lx ...)
+// reads a 32-bit LONG or DWORD, as it did on the classic system; pass LONG/DWORD, never a 64-bit `long`.
+// The output, NUL included, never passes 1024 bytes; the result is the number of characters stored.
+#define WSPRINTF_LIMIT 1024
 int wsprintf(LPSTR out, LPCSTR format, ...);
 int wvsprintf(LPSTR out, LPCSTR format, va_list args);
+// The same into a buffer of size bytes (NUL included).
+int wnsprintf(LPSTR out, int size, LPCSTR format, ...);
+int wvnsprintf(LPSTR out, int size, LPCSTR format, va_list args);
 
 #define WF_PMODE 0x0001
 #define WF_CPU286 0x0002

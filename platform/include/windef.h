@@ -65,7 +65,8 @@ typedef HANDLE HCURSOR;
 typedef HANDLE HFILE;
 typedef DWORD COLORREF;
 
-typedef intptr_t(FAR PASCAL* FARPROC)();
+// Untyped entry point; void (*)() is the one function type that casts to and from every other without warnings.
+typedef void(FAR PASCAL* FARPROC)();
 
 #define LOBYTE(w) ((BYTE)((WORD)(w) & 0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
