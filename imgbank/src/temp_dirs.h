@@ -1,0 +1,29 @@
+// The three temporary directories and the choice among them by free space, with dialog 1028 as the last resort.
+// Entry 1 is the system's temporary directory and never changes; entries 2 and 3 change only by OK in the dialog.
+#pragma once
+
+#include <cstdint>
+
+#include "imgbank.h"
+
+constexpr size_t kTempDirSize = 256;  // a completed entry and its trailing '/' fit with room for the NUL
+constexpr size_t kTypedDirMax = 62;   // characters taken from each edit of the dialog
+constexpr WORD kTypedDirLimit = 63;   // characters each edit accepts
+
+struct TempDirTexts {
+  char szEntry[3][kTempDirSize];
+};
+extern TempDirTexts TempDir;
+
+// Sets the library-start values: entry 1 = $TMPDIR (or /tmp/) ending in '/', entries 2 and 3 empty.
+void reset_temp_dirs();
+
+// Copies to `out` the first entry whose file system has at least `need` bytes free, opening dialog 1028 while
+// none has; returns 1, or 0 when the user cancelled (or the dialog could not be shown).
+WORD ChooseTempDir(uint64_t need, char* out, size_t out_size);
+
+// Free bytes of the file system holding `dir`, or -1 when it cannot be found (the entry is unusable).
+int64_t temp_dir_free_space(const char* dir);
+
+// Shows dialog 1028 over the current entries: 1 = OK (entries updated), 0 = Cancel, -1 = it could not be shown.
+int open_temp_drive_dialog();
