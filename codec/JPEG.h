@@ -1,0 +1,102 @@
+// The JIF job record `JIfo`, the decoder's frame and scan records, and the header code: writer, JPEGInfo, header loop.
+// tagJPEGINFO is byte-packed because its layout is shared with the stored job description; never reorder it.
+#pragma once
+
+#include <cstdint>
+
+#include "windows.h"
+
+#pragma pack(push, 1)
+struct tagJPEGINFO {
+  char Name[128];
+  int8_t IMGTyp;    // 2 grey, 6 colour
+  int8_t CmprMthd;  // 1 sequential, 2 progressive, 3 lossless
+  int8_t CodMthd;   // 4 Huffman, 5 arithmetic
+  uint8_t SubHorY, SubHorU, SubHorV;
+  uint8_t SubVerY, SubVerU, SubVerV;
+  int8_t SptrmSel[16][2];
+  uint16_t Col;
+  uint16_t Row;
+  uint16_t HorRes;
+  uint16_t VerRes;
+  uint32_t OrgSiz;
+  uint32_t CmprdSiz;
+  float CmprRatio;
+  uint16_t RI;
+  uint8_t DPres;
+  int16_t iFile;
+  uint8_t QT[4][64];
+  uint8_t HTDC[4][272];
+  uint8_t HTAC[4][272];
+};
+#pragma pack(pop)
+static_assert(sizeof(tagJPEGINFO) == 2626, "tagJPEGINFO is a packed record");
+
+extern tagJPEGINFO JIfo;
+
+// Image types, processes and coders as the record stores them.
+constexpr int8_t kGreyImage = 2;
+constexpr int8_t kColourImage = 6;
+constexpr int8_t kSequential = 1;
+constexpr int8_t kProgressive = 2;
+constexpr int8_t kLossless = 3;
+constexpr int8_t kHuffmanCoding = 4;
+constexpr int8_t kArithmeticCoding = 5;
+
+// Decoder records of a sequential scan (natural alignment: they never reach a file).
+struct tagFrameComponentINFO {
+  uint8_t Cn;
+  uint8_t Hn;
+  uint8_t Vn;
+  uint8_t Qn;
+};
+
+struct tagFrameParameterINFO {
+  int16_t Nc;
+  tagFrameComponentINFO FrameComponent[6];
+  uint8_t DataPrecision;
+  int16_t RowsMax;
+  int16_t ColsMax;
+};
+
+struct tagScanComponentINFO {
+  uint8_t Cn;
+  uint8_t Tdn;
+  uint8_t Tan;
+  uint8_t* StripPoint;
+  int16_t StripCount;
+  int16_t SumStrip;
+  int16_t RowPerStrip;
+  int16_t rMDUstrip;
+  int16_t rMDUcount;
+  int16_t No_rMDU;
+  int16_t col;
+};
+
+struct tagScanParameterINFO {
+  int16_t Ns;
+  tagScanComponentINFO ScanComponent[6];
+  uint8_t StartSpcSel;
+  uint8_t EndSpcSel;
+  uint8_t BitPos;
+};
+
+// The identifier of the APP15 segment (the program's name) and the notice text of the COM segment.
+extern const char kJifIdentifier[];
+extern const char kJifNotice[];
+
+// Writes SOI, APP15, COM, DQT, DRI, SOF and DHT into pCode from Off, and copies the Huffman tables into JIfo.
+void write_jif_headers();
+
+// The quick header reader: 1 for a readable JIF file (with JIfo's description fields filled), 0 after a message.
+// The caller owns Codeh, the code buffer, for the duration of the call.
+WORD JPEGInfo(LPCSTR file_name);
+
+// ---- The header loop of the decoder ------------------------------------------------------------
+// The driver opens the file into JIfo.iFile, sets JIfo.Name and CmprdSiz, locks the code buffer into pCode, and
+// then calls begin_jif_headers() once and next_jif_header() until it answers Scan (a scan decoder runs from the
+// SOS marker at Off and leaves Off at the marker that ends its scan), End (Off at EOI) or Failed (message shown).
+enum class JifHeader { Failed, Frame, Scan, End };
+
+WORD begin_jif_headers();
+JifHeader next_jif_header();

@@ -1,0 +1,381 @@
+// The QM arithmetic coder with one adaptive state for every decision of a segment. Must be bit-exact: register
+// widths, carry handling, stuffing and the final-byte rules all shape the file.
+#include "arith.h"
+
+#include <cstring>
+
+#include "codebuf.h"
+#include "JPEG.h"
+#include "coder.h"
+#include "message.h"
+
+// The probability estimation table: Qe, next row after an LPS, next row after an MPS, MPS switch.
+const Qveem eem[113] = {
+    {0, 0x5A1D, 1, 1, 1},     {1, 0x2586, 14, 2, 0},    {2, 0x1114, 16, 3, 0},    {3, 0x080B, 18, 4, 0},
+    {4, 0x03D8, 20, 5, 0},    {5, 0x01DA, 23, 6, 0},    {6, 0x00E5, 25, 7, 0},    {7, 0x006F, 28, 8, 0},
+    {8, 0x0036, 30, 9, 0},    {9, 0x001A, 33, 10, 0},   {10, 0x000D, 35, 11, 0},  {11, 0x0006, 9, 12, 0},
+    {12, 0x0003, 10, 13, 0},  {13, 0x0001, 12, 13, 0},  {14, 0x5A7F, 15, 15, 1},  {15, 0x3F25, 36, 16, 0},
+    {16, 0x2CF2, 38, 17, 0},  {17, 0x207C, 39, 18, 0},  {18, 0x17B9, 40, 19, 0},  {19, 0x1182, 42, 20, 0},
+    {20, 0x0CEF, 43, 21, 0},  {21, 0x09A1, 45, 22, 0},  {22, 0x072F, 46, 23, 0},  {23, 0x055C, 48, 24, 0},
+    {24, 0x0406, 49, 25, 0},  {25, 0x0303, 51, 26, 0},  {26, 0x0240, 52, 27, 0},  {27, 0x01B1, 54, 28, 0},
+    {28, 0x0144, 56, 29, 0},  {29, 0x00F5, 57, 30, 0},  {30, 0x00B7, 59, 31, 0},  {31, 0x008A, 60, 32, 0},
+    {32, 0x0068, 62, 33, 0},  {33, 0x004E, 63, 34, 0},  {34, 0x003B, 32, 35, 0},  {35, 0x002C, 33, 9, 0},
+    {36, 0x5AE1, 37, 37, 1},  {37, 0x484C, 64, 38, 0},  {38, 0x3A0D, 65, 39, 0},  {39, 0x2EF1, 67, 40, 0},
+    {40, 0x261F, 68, 41, 0},  {41, 0x1F33, 69, 42, 0},  {42, 0x19A8, 70, 43, 0},  {43, 0x1518, 72, 44, 0},
+    {44, 0x1177, 73, 45, 0},  {45, 0x0E74, 74, 46, 0},  {46, 0x0BFB, 75, 47, 0},  {47, 0x09F8, 77, 48, 0},
+    {48, 0x0861, 78, 49, 0},  {49, 0x0706, 79, 50, 0},  {50, 0x05CD, 48, 51, 0},  {51, 0x04DE, 50, 52, 0},
+    {52, 0x040F, 50, 53, 0},  {53, 0x0363, 51, 54, 0},  {54, 0x02D4, 52, 55, 0},  {55, 0x025C, 53, 56, 0},
+    {56, 0x01F8, 54, 57, 0},  {57, 0x01A4, 55, 58, 0},  {58, 0x0160, 56, 59, 0},  {59, 0x0125, 57, 60, 0},
+    {60, 0x00F6, 58, 61, 0},  {61, 0x00CB, 59, 62, 0},  {62, 0x00AB, 61, 63, 0},  {63, 0x008F, 61, 32, 0},
+    {64, 0x5B12, 65, 65, 1},  {65, 0x4D04, 80, 66, 0},  {66, 0x412C, 81, 67, 0},  {67, 0x37D8, 82, 68, 0},
+    {68, 0x2FE8, 83, 69, 0},  {69, 0x293C, 84, 70, 0},  {70, 0x2379, 86, 71, 0},  {71, 0x1EDF, 87, 72, 0},
+    {72, 0x1AA9, 87, 73, 0},  {73, 0x174E, 72, 74, 0},  {74, 0x1424, 72, 75, 0},  {75, 0x119C, 74, 76, 0},
+    {76, 0x0F6B, 74, 77, 0},  {77, 0x0D51, 75, 78, 0},  {78, 0x0BB6, 77, 79, 0},  {79, 0x0A40, 77, 48, 0},
+    {80, 0x5832, 80, 81, 1},  {81, 0x4D1C, 88, 82, 0},  {82, 0x438E, 89, 83, 0},  {83, 0x3BDD, 90, 84, 0},
+    {84, 0x34EE, 91, 85, 0},  {85, 0x2EAE, 92, 86, 0},  {86, 0x299A, 93, 87, 0},  {87, 0x2516, 86, 71, 0},
+    {88, 0x5570, 88, 89, 1},  {89, 0x4CA9, 95, 90, 0},  {90, 0x44D9, 96, 91, 0},  {91, 0x3E22, 97, 92, 0},
+    {92, 0x3824, 99, 93, 0},  {93, 0x32B4, 99, 94, 0},  {94, 0x2E17, 93, 86, 0},  {95, 0x56A8, 95, 96, 1},
+    {96, 0x4F46, 101, 97, 0}, {97, 0x47E5, 102, 98, 0}, {98, 0x41CF, 103, 99, 0}, {99, 0x3C3D, 104, 100, 0},
+    {100, 0x375E, 99, 93, 0}, {101, 0x5231, 105, 102, 0}, {102, 0x4C0F, 106, 103, 0}, {103, 0x4639, 107, 104, 0},
+    {104, 0x415E, 103, 99, 0}, {105, 0x5627, 105, 106, 1}, {106, 0x50E7, 108, 107, 0}, {107, 0x4B85, 109, 103, 0},
+    {108, 0x5597, 110, 109, 0}, {109, 0x504F, 111, 107, 0}, {110, 0x5A10, 110, 111, 1}, {111, 0x5522, 112, 109, 0},
+    {112, 0x59EB, 112, 111, 1},
+};
+
+namespace qm {
+uint32_t a;
+uint32_t c;
+uint8_t ct;
+uint8_t sc;
+uint8_t mps;
+uint8_t IndexCount;
+uint16_t Qe;
+uint8_t d;
+int16_t diff;
+}  // namespace qm
+
+using namespace qm;
+
+namespace {
+
+// Where the current segment's bytes begin, so that dropping its final zeros never reaches into the scan header
+// or an earlier segment. A window write since initenc moves the start to the window's beginning.
+WORD segment_start;
+DWORD segment_written;
+
+void reset_state() {
+  mps = 0;
+  IndexCount = 0;
+  Qe = eem[0].Qe_value;
+}
+
+void move_after_mps() {
+  IndexCount = eem[IndexCount].Next_index_mps;
+  Qe = eem[IndexCount].Qe_value;
+}
+
+void move_after_lps() {
+  if (eem[IndexCount].Switch_mps == 1) mps = static_cast<uint8_t>(1 - mps);
+  IndexCount = eem[IndexCount].Next_index_lps;
+  Qe = eem[IndexCount].Qe_value;
+}
+
+// ---- Encoder ------------------------------------------------------------------------------------------
+WORD stuff_0() { return beef == 0xFF ? put_code_byte(0x00) : 1; }
+
+// A carry goes into the byte stored last; the window is written only when the next byte arrives, so that byte
+// is always still in the buffer.
+WORD carry_into_last_byte() {
+  if (CodeBufPoint == 0) return 1;
+  beef = ++Codep[CodeBufPoint - 1];
+  return stuff_0();
+}
+
+WORD output_stacked(bool as_zeros) {
+  for (; sc; --sc) {
+    if (as_zeros) {
+      if (!put_code_byte(0x00)) return 0;
+    } else if (!put_code_byte(0xFF) || !put_code_byte(0x00)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+WORD store_and_stuff(uint8_t byte) { return put_code_byte(byte) && stuff_0(); }
+
+WORD byte_out() {
+  const uint32_t t = c >> 19;
+  WORD ok = 1;
+  if (t > 0xFF) {
+    ok = carry_into_last_byte() && output_stacked(true) && store_and_stuff(static_cast<uint8_t>(t));
+  } else if (t == 0xFF) {
+    ++sc;
+  } else {
+    ok = output_stacked(false) && store_and_stuff(static_cast<uint8_t>(t));
+  }
+  c &= 0x7FFFF;
+  ct = 8;
+  return ok;
+}
+
+WORD renorm_e() {
+  while (a < 0x8000) {
+    a <<= 1;
+    c <<= 1;
+    if (--ct == 0 && !byte_out()) return 0;
+  }
+  return 1;
+}
+
+WORD code_mps() {
+  a -= Qe;
+  if (a >= 0x8000) return 1;
+  if (a < Qe) {
+    c += a;
+    a = Qe;
+  }
+  move_after_mps();
+  return renorm_e();
+}
+
+WORD code_lps() {
+  a -= Qe;
+  if (a >= Qe) {
+    c += a;
+    a = Qe;
+  }
+  move_after_lps();
+  return renorm_e();
+}
+
+WORD code_decision(int decision) { return decision == mps ? code_mps() : code_lps(); }
+
+void discard_final_zeros() {
+  const WORD start = ComSize == segment_written ? segment_start : 0;
+  while (CodeBufPoint > start && Codep[CodeBufPoint - 1] == 0x00) --CodeBufPoint;
+}
+
+// ---- Decoder ------------------------------------------------------------------------------------------
+void unstuff_0() {
+  if (Codep[CodeBufPoint] == 0x00) {
+    c |= 0xFF00;
+    if (++CodeBufPoint >= kCodeWindow) data_get();
+  } else {
+    // resync: stand on the marker's 0xFF and feed zeros from now on.
+    markersign = 'y';
+    --CodeBufPoint;
+    c &= 0xFFFF0000;
+  }
+}
+
+void byte_in() {
+  if (CodeBufPoint >= kCodeWindow) data_get();
+  const BYTE byte = Codep[CodeBufPoint++];
+  beef = byte;
+  if (CodeBufPoint >= kCodeWindow) {
+    // A 0xFF that ends the window is kept in front of the new one, so that a marker can be left standing on it.
+    if (byte == 0xFF) {
+      refill_code_window(kCodeWindow - 1);
+      CodeBufPoint = 1;
+    } else {
+      data_get();
+    }
+  }
+  if (byte == 0xFF)
+    unstuff_0();
+  else
+    c += static_cast<uint32_t>(byte) << 8;
+  ct = 8;
+}
+
+void renorm_d() {
+  do {
+    if (ct == 0) {
+      if (markersign == 'n')
+        byte_in();
+      else if (markersign == 'y')
+        c &= 0xFFFF0000;
+      else
+        MPError(10025, JIfo.Name);
+    }
+    a <<= 1;
+    c <<= 1;
+    --ct;
+  } while (a < 0x8000);
+}
+
+void conditional_mps_exchange() {
+  if (a < Qe) {
+    d = static_cast<uint8_t>(1 - mps);
+    move_after_lps();
+  } else {
+    d = mps;
+    move_after_mps();
+  }
+}
+
+void conditional_lps_exchange(uint32_t x) {
+  x -= a;
+  c = (x << 16) | (c & 0xFFFF);
+  const uint16_t qe = Qe;
+  if (a < qe) {
+    d = mps;
+    move_after_mps();
+  } else {
+    d = static_cast<uint8_t>(1 - mps);
+    move_after_lps();
+  }
+  a = qe;
+}
+
+}  // namespace
+
+// ---- Encoder interface ------------------------------------------------------------------------------------
+void initenc() {
+  sc = 0;
+  a = 0x10000;
+  c = 0;
+  ct = 11;
+  reset_state();
+  segment_start = CodeBufPoint;
+  segment_written = ComSize;
+}
+
+WORD code_0() { return code_decision(0); }
+WORD code_1() { return code_decision(1); }
+
+WORD encode_c(int16_t cd) {
+  const int sz = (cd < 0 ? -cd : cd) - 1;
+  if (!code_decision(cd < 0)) return 0;
+  int m = 1;
+  for (; sz >= m; m <<= 1)
+    if (!code_1()) return 0;
+  if (!code_0()) return 0;
+  for (m >>= 1; m / 2 != 0;) {
+    m /= 2;
+    if (!code_decision((sz & m) != 0)) return 0;
+  }
+  return 1;
+}
+
+WORD encode_a_dc(int mode) {
+  int16_t& p = predictor(mode);
+  const int16_t difference = static_cast<int16_t>(zz[0] - p);
+  p = zz[0];
+  if (difference == 0) return code_0();
+  return code_1() && encode_c(difference);
+}
+
+WORD encode_a_ac() {
+  for (int k = 1;;) {
+    if (!code_0()) return 0;  // end of block: never
+    for (; zz[k] == 0; ++k) {
+      if (!code_0()) return 0;
+      if (k == 63) return 1;
+    }
+    if (!code_1() || !encode_c(zz[k])) return 0;
+    if (k == 63) return 1;
+    ++k;
+  }
+}
+
+WORD flush() {
+  uint32_t t = (c + a - 1) & 0xFFFF0000;
+  if (t < c) t += 0x8000;
+  c = t << ct;
+  ct = 0;
+  WORD ok;
+  if (c >= 0x08000000) {
+    ok = carry_into_last_byte();
+    if (ok && c != 0x08000000) ok = output_stacked(true) && store_and_stuff(static_cast<uint8_t>(c >> 19));
+  } else {
+    ok = output_stacked(false);
+    if (ok && c != 0) ok = store_and_stuff(static_cast<uint8_t>(c >> 19));
+  }
+  c &= 0x7FFFF;
+  if (ok && c != 0) ok = store_and_stuff(static_cast<uint8_t>(c >> 11));
+  if (!ok) return 0;
+  discard_final_zeros();
+  if (CodeBufPoint > 0 && Codep[CodeBufPoint - 1] == 0xFF) return put_code_byte(0x00);
+  return 1;
+}
+
+WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
+  const int counts[3] = {ny, nu, nv};
+  for (int component = 0; component < 3; ++component) {
+    for (int b = 0; b < counts[component]; ++b, blocks += 64) {
+      std::memcpy(zz, blocks, sizeof zz);
+      if (!encode_a_dc(component) || !encode_a_ac()) return 0;
+    }
+  }
+  return 1;
+}
+
+// ---- Decoder interface ------------------------------------------------------------------------------------
+void initdec() {
+  reset_state();
+  markersign = 'n';
+  a = 0x10000;
+  c = 0;
+  byte_in();
+  c <<= 8;
+  byte_in();
+  c <<= 8;
+  ct = 0;
+}
+
+int decoding() {
+  a -= Qe;
+  const uint32_t x = c >> 16;
+  if (x < a) {
+    if (a >= 0x8000) {
+      d = mps;
+      return d;
+    }
+    conditional_mps_exchange();
+  } else {
+    conditional_lps_exchange(x);
+  }
+  renorm_d();
+  return d;
+}
+
+int16_t decode_c() {
+  const int sign = decoding();
+  // A valid value has at most 15 category decisions of 1; corrupt data must not run on for ever.
+  int m = 1;
+  while (m < 0x10000 && decoding() == 1) m <<= 1;
+  m >>= 1;
+  int s = m;
+  while (m / 2 != 0) {
+    m /= 2;
+    if (decoding() == 1) s |= m;
+  }
+  const int value = s + 1;
+  return static_cast<int16_t>(sign ? -value : value);
+}
+
+void decode_dc_diff(int mode) {
+  diff = decoding() == 1 ? decode_c() : 0;
+  int16_t& p = predictor(mode);
+  p = static_cast<int16_t>(p + diff);
+  zz[0] = p;
+}
+
+void decode_ac_coefficients() {
+  std::memset(zz + 1, 0, 63 * sizeof zz[0]);
+  for (int k = 1;;) {
+    if (decoding() == 1) return;  // end of block
+    for (; decoding() == 0; ++k)
+      if (k == 63) return;
+    zz[k] = decode_c();
+    if (k == 63) return;
+    ++k;
+  }
+}
+
+void a_decode_block(int component) {
+  decode_dc_diff(component);
+  decode_ac_coefficients();
+}

@@ -1,0 +1,18 @@
+// Coder state shared by the Huffman and arithmetic coders: the block in zig-zag order, the DC predictors and the
+// decoders' marker flag. One job codes at a time; the scan coders reset this state at every restart interval.
+#pragma once
+
+#include <cstdint>
+
+struct tagPREDICTOR {
+  int16_t y;
+  int16_t u;
+  int16_t v;
+};
+
+extern int16_t zz[64];
+extern tagPREDICTOR pred;
+extern char markersign;  // 'n' while data is read, 'y' once a decoder has met a marker
+
+// The DC predictor of component 0 (y), 1 (u) or 2 (v); any other index is taken as v.
+int16_t& predictor(int component);

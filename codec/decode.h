@@ -1,0 +1,21 @@
+// The Huffman decoder: the bit reader with stuffing and marker detection, symbol decoding and the block decoders.
+// A marker is never read past: once met, the reader answers every call by finding it again.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t ByteCnt;  // bits left in beef; 0 makes the reader fetch the next byte
+
+// The next data bit; at a marker it returns 0, sets markersign to 'y' and leaves CodeBufPoint on the 0xFF.
+int nextbit();
+// s bits, most significant first (what has been read when a marker interrupts).
+int receive(int s);
+// The signed value of an s-bit magnitude field.
+int16_t extend(int v, int s);
+// The next symbol by the given decoder table, or -1 when a marker or an invalid code ends the block.
+int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval);
+// One block of component c into zz. Each returns 1, or 0 when the block was given up (a marker or an invalid
+// code); a block given up keeps the predictor as its DC value and zeros elsewhere from that point.
+int decode_dc(int c);
+int decode_ac(int c);
+int decode_block(int c);

@@ -1,0 +1,25 @@
+// The Huffman encoder: the bit writer with 0xFF stuffing, interval padding, and the DC/AC coding of one block.
+// Output must be bit-exact: bytes leave the accumulator two at a time and every data 0xFF is followed by 0x00.
+#pragma once
+
+#include <cstdint>
+
+#include "windows.h"
+
+extern uint16_t BufWord;   // bit accumulator, filled from the most significant bit
+extern int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
+extern uint16_t CodeWord;  // operand of tran: the bits, right-aligned
+extern uint16_t CodeSize;
+
+// The magnitude category: the number of significant bits of v (v >= 0).
+int category(unsigned v);
+
+// Appends the low `size` bits of CodeWord (0 ... 16); 0 when a window write failed.
+WORD tran(int size);
+// Completes the current byte at the end of a restart interval, with 0 bits.
+WORD ajust_byte();
+// Codes zz[0] as a DC difference of component c, then zz[1 ... 63].
+WORD encode_dc(int c);
+WORD encode_ac(int c);
+// Codes ny blocks of component 0, nu of component 1 and nv of component 2, 64 zig-zag values each.
+WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv);
