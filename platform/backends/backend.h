@@ -1,0 +1,41 @@
+// What a backend does for the layer: present changed parts of the screen, deliver input, show a cursor.
+// Everything above it (windows, painting, messages) runs the same whichever backend is chosen.
+#pragma once
+
+#include <memory>
+
+#include "gdi/region.h"
+
+struct InputEvent {
+  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
+  Kind kind = Kind::MouseMove;
+  int x = 0, y = 0;  // screen coordinates of mouse events
+  int button = 0;    // 0 left, 1 right, 2 middle
+  int vk = 0;        // virtual key of key events
+};
+
+enum class CursorShape { Arrow, Wait, IBeam, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+  virtual void present(const Region& changed) = 0;
+  // Collects waiting input, waiting up to timeout_ms (negative: without limit) when none is there yet.
+  // Returns false when no input can ever come, so that a waiting loop must not block.
+  virtual bool wait_input(int timeout_ms) = 0;
+  virtual void set_cursor(CursorShape shape) = 0;
+  // False when input can only come from what tests injected already, so modal loops must not wait for more.
+  virtual bool input_possible() const = 0;
+};
+
+// Chosen on first use: TAVRIN_BACKEND=headless|sdl2 forces one; otherwise SDL2 when a display exists.
+Backend& backend();
+std::unique_ptr<Backend> make_headless_backend();
+std::unique_ptr<Backend> make_sdl_backend();  // null when SDL2 cannot open a window
+
+// The raw input queue of the window manager, which turns events into messages when they are retrieved.
+void input_queue_push(const InputEvent& event);
+
+// Screen size from TAVRIN_SCREEN ("WxH"), 1024 x 768 when unset or out of range.
+void screen_size_from_environment(int& width, int& height);

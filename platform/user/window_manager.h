@@ -1,0 +1,12 @@
+// Operations of the window manager shared by its files: geometry changes, showing, activation.
+#pragma once
+
+#include "user/window_record.h"
+
+// Recomputes the client area after a style change (scroll bars, caption) with the same window rectangle.
+void frame_changed(Window& w);
+void show_internal(Window& w, bool show);
+HWND activate_window(HWND top, int how);
+// Gives activation to another top-level window when `leaving` is hidden, minimised or destroyed.
+void activate_other(HWND leaving);
+void set_caption_active(Window& w, bool active);
