@@ -32,7 +32,9 @@ TEST_F(WindowMessages, CreationParametersAndClientGeometry) {
   EXPECT_EQ(adjusted.right - adjusted.left, 200);
   EXPECT_EQ(adjusted.bottom - adjusted.top, 150);
   for (const Received& r : received()) {
-    if (r.message == WM_SIZE) EXPECT_EQ(r.lParam, MAKELPARAM(client.right, client.bottom));
+    if (r.message == WM_SIZE) {
+      EXPECT_EQ(r.lParam, MAKELPARAM(client.right, client.bottom));
+    }
   }
   POINT p{0, 0};
   ClientToScreen(top, &p);
