@@ -5,3 +5,5 @@
 #include "winbase.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "windlg.h"
+#include "winmenu.h"
