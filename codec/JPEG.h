@@ -1,5 +1,5 @@
-// The JIF job record `JIfo`, the decoder's frame and scan records, and the header code: writer, JPEGInfo, header loop.
-// tagJPEGINFO is byte-packed because its layout is shared with the stored job description; never reorder it.
+// The JIF job record `JIfo`, the decoder's frame and scan records, the header code (writer, JPEGInfo, header loop)
+// and the drivers JPEGEncode / JPEGDecode. tagJPEGINFO is byte-packed: its layout is shared; never reorder it.
 #pragma once
 
 #include <cstdint>
@@ -100,3 +100,19 @@ enum class JifHeader { Failed, Frame, Scan, End };
 
 WORD begin_jif_headers();
 JifHeader next_jif_header();
+
+// ---- The drivers --------------------------------------------------------------------------------
+extern char SaveName[128];  // the JIF file name of the job; SetJIfo copies it into JIfo.Name
+extern int16_t cT;          // seconds of the last compression, for the result dialog
+extern int16_t bResult;     // success flag of the lossless coders
+
+// Writes the JIF file JIfo.Name from the image of `window`: a document window, whose 32-bit window word at byte 2
+// is the image handle (a window of at least 6 extra bytes). JIfo must have been filled by SetJIfo (fileinfo.h)
+// and ComSize cleared. Returns the byte count of the last write (nonzero), or 0 on failure (message shown) or
+// Esc (no message). The file is written beside the name and put in place only when complete, so a failed or
+// aborted job leaves an existing file of that name as it was.
+DWORD JPEGEncode(HWND window);
+
+// Reads a JIF file into a new image object of the image store and returns its handle, or -1 on failure (the
+// message has been shown, except after Esc). The caller owns the image.
+LONG JPEGDecode(LPCSTR file_name);

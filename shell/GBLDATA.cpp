@@ -3,3 +3,6 @@
 
 HINSTANCE hInst = 0;
 HWND hwndFrame = 0;
+HWND hwndStatusBar = 0;
+HWND hwndActive = 0;
+char TavrinPath[128] = "";

@@ -1,0 +1,394 @@
+// Colour conversion between image objects and the working images "__Y", "__U", "__V". Bit-exact to the table
+// rules: every product is a lookup, samples stay within 16...235 (chroma 16...240), and p2 takes the red weights.
+#include "YUV.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "JPEG.h"
+#include "imgbank.h"
+#include "job_status.h"
+#include "mdib.h"
+#include "message.h"
+
+int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
+int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
+
+namespace {
+
+constexpr int kMsgOutOfMemory = 10009;
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Forward entries are round(k * c / 64) with halves up; inverse entries t(f * (c - 128) + 0.5) with the factor
+// in thousandths, so that integer division (toward zero) is the truncation of the rule.
+const bool kTablesBuilt = [] {
+  struct Forward {
+    int16_t* table;
+    int k;
+  };
+  for (const Forward& f : {Forward{lutRY, 77}, {lutGY, 150}, {lutBY, 29}, {lutRU, 131}, {lutGU, 110},
+                           {lutBU, 21}, {lutRV, 44}, {lutGV, 87}})
+    for (int i = 0; i < 256; ++i) f.table[i] = static_cast<int16_t>((f.k * clamp(i, 16, 235) + 32) / 64);
+  struct Inverse {
+    int16_t* table;
+    int thousandths;
+    int high;
+  };
+  for (const Inverse& f : {Inverse{lutUR, 5480, 235}, {lutUG, 2792, 240}, {lutVG, 1344, 240}, {lutVB, 6920, 240}})
+    for (int i = 0; i < 256; ++i)
+      f.table[i] = static_cast<int16_t>((f.thousandths * (clamp(i, 16, f.high) - 128) + 500) / 1000);
+  return true;
+}();
+
+const int kSlots[3] = {0, 1, 2};
+
+// One working image walked row by row, changing strips as rows run out.
+struct PlaneCursor {
+  int slot = -1;
+  int strip = 0;
+  int row = 0;  // row within the strip
+  BYTE* base = nullptr;
+
+  bool open(int s) {
+    slot = s;
+    strip = 0;
+    row = 0;
+    base = LockStrip(slot, 0);
+    return base != nullptr;
+  }
+  // The next row, or nullptr when a strip cannot be locked.
+  BYTE* next_row() {
+    if (row == strip_rows(slot, strip)) {
+      UnlockStrip(slot, strip);
+      base = LockStrip(slot, ++strip);
+      row = 0;
+      if (!base) return nullptr;
+    }
+    return base + static_cast<size_t>(row++) * IMG[slot].col;
+  }
+  BYTE* current_row() const { return base + static_cast<size_t>(row - 1) * IMG[slot].col; }
+  void close() {
+    if (base) UnlockStrip(slot, strip);
+    base = nullptr;
+  }
+};
+
+// Pixels of any stored depth as p0 p1 p2 bytes: 24-bit rows as they are, 8-bit and 1-bit rows through the
+// colour table (RGBQUAD holds blue first, the pixel bytes red first).
+struct RowSource {
+  LONG image;
+  tagImgHeader header;
+  RGBQUAD table[256];
+
+  bool row(int r, BYTE* rgb) {
+    tag_LnLock1 lock;
+    if (imgbank_failed(LOCK_LINES(static_cast<DWORD>(image), static_cast<WORD>(r), 1, &lock))) return false;
+    const BYTE* p = lock.LnTab[0];
+    const int w = header.wiWidth;
+    if (header.wiMembpp == 24) {
+      std::memcpy(rgb, p, 3 * static_cast<size_t>(w));
+    } else {
+      for (int c = 0; c < w; ++c) {
+        const int index = header.wiMembpp == 8 ? p[c] : (p[c >> 3] >> (7 - (c & 7))) & 1;
+        rgb[3 * c] = table[index].rgbRed;
+        rgb[3 * c + 1] = table[index].rgbGreen;
+        rgb[3 * c + 2] = table[index].rgbBlue;
+      }
+    }
+    UNLOCK_LINES(lock.h, 1);
+    return true;
+  }
+};
+
+void working_sizes(WORD w, WORD h, WORD* widths, WORD* heights) {
+  const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
+  widths[0] = static_cast<WORD>((w + 8 * hy - 1) / (8 * hy) * 8 * hy);
+  heights[0] = static_cast<WORD>((h + 8 * vy - 1) / (8 * vy) * 8 * vy);
+  const int hor[3] = {hy, JIfo.SubHorU, JIfo.SubHorV}, ver[3] = {vy, JIfo.SubVerU, JIfo.SubVerV};
+  for (int c = 1; c < 3; ++c) {
+    widths[c] = static_cast<WORD>(static_cast<DWORD>(hor[c]) * widths[0] / hy);
+    heights[c] = static_cast<WORD>(static_cast<DWORD>(ver[c]) * heights[0] / vy);
+  }
+}
+
+WORD fail_with(int message) {
+  MPError(message, JIfo.Name);
+  return 0;
+}
+
+// ---- Forward -------------------------------------------------------------------------------------------
+bool grey_forward(RowSource& source) {
+  const int w = source.header.wiWidth, h = source.header.wiHeight;
+  const int W = IMG[0].col;
+  meter_reset();
+  meter_start(h);
+  int done = 0;
+  for (int j = 0; j <= IMG[0].StripCount && done < h; ++j) {
+    if (escape_pressed()) {
+      meter_move(h + 1);
+      return false;
+    }
+    BYTE* strip = LockStrip(0, j);
+    if (!strip) return false;
+    const int n = std::min(strip_rows(0, j), h - done);
+    for (int i = 0; i < n; ++i) {
+      BYTE* row = strip + static_cast<size_t>(i) * W;
+      tag_LnLock1 lock;
+      if (imgbank_failed(LOCK_LINES(static_cast<DWORD>(source.image), static_cast<WORD>(done + i), 1, &lock))) {
+        UnlockStrip(0, j);
+        fail_with(kMsgOutOfMemory);
+        return false;
+      }
+      std::memcpy(row, lock.LnTab[0], w);
+      UNLOCK_LINES(lock.h, 1);
+      std::memset(row + w, row[w - 1], W - w);
+    }
+    done += n;
+    if (done == h) {
+      for (int i = n; i < strip_rows(0, j); ++i)
+        std::memcpy(strip + static_cast<size_t>(i) * W, strip + static_cast<size_t>(n - 1) * W, W);
+    }
+    UnlockStrip(0, j);
+    meter_move(done);
+  }
+  meter_move(h + 1);
+  return true;
+}
+
+bool colour_forward(RowSource& source) {
+  const int w = source.header.wiWidth, h = source.header.wiHeight;
+  const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
+  const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
+  std::vector<BYTE> rgb(3 * static_cast<size_t>(w));
+  std::vector<BYTE> buf[3];
+  for (int c = 0; c < 3; ++c) buf[c].assign(IMG[c].col, 0);
+  PlaneCursor planes[3];
+  bool ok = true;
+  for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
+  meter_reset();
+  meter_start(h);
+  int rows_written[3] = {0, 0, 0};
+  const int chroma_end_u = (w + hy - 1) / hy, chroma_end_v = chroma_end_u;
+  for (int r = 0; r < h && ok; ++r) {
+    if (escape_pressed()) {
+      ok = false;
+      break;
+    }
+    const bool in_u = r % vy < vu, in_v = r % vy < vv;
+    if (!source.row(r, rgb.data())) {
+      ok = false;
+      break;
+    }
+    BYTE* Y = buf[0].data();
+    BYTE* U = buf[1].data();
+    BYTE* V = buf[2].data();
+    for (int c = 0; c < w; ++c) {
+      const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
+      Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
+      const int phase = c % hy;
+      if (in_u && phase < hu)
+        U[c / hy] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
+      if (in_v && phase < hv)
+        V[c / hy] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
+    }
+    std::memset(Y + w, Y[w - 1], IMG[0].col - w);
+    const bool takes[3] = {true, in_u, in_v};
+    const int ends[3] = {w, chroma_end_u, chroma_end_v};
+    for (int c = 0; c < 3 && ok; ++c) {
+      if (!takes[c]) continue;
+      if (c > 0) std::memset(buf[c].data() + ends[c], buf[c][ends[c] - 1], IMG[c].col - ends[c]);
+      const int strip_before = planes[c].strip;
+      BYTE* row = planes[c].next_row();
+      if (!row) {
+        ok = false;
+        break;
+      }
+      std::memcpy(row, buf[c].data(), IMG[c].col);
+      ++rows_written[c];
+      if (c == 0 && planes[0].strip != strip_before) meter_move(r);
+    }
+  }
+  // Bottom padding repeats the last row of each plane; it lies in the strip of that row.
+  for (int c = 0; c < 3 && ok; ++c) {
+    for (int r = rows_written[c]; r < IMG[c].row && ok; ++r) {
+      BYTE* row = planes[c].next_row();
+      if (!row) ok = false;
+      else std::memcpy(row, buf[c].data(), IMG[c].col);
+    }
+  }
+  meter_move(h + 1);
+  for (PlaneCursor& p : planes) p.close();
+  return ok;
+}
+
+// ---- Inverse -------------------------------------------------------------------------------------------
+using FormatColourTable = int (*)(WORD, RGBQUAD*);
+
+// The FORMAT library's default colour table (its ordinal 5) for a true-colour picture; black when it is absent.
+void default_colour_table(RGBQUAD* table) {
+  const HMODULE format = GetModuleHandle("FORMAT");
+  const FARPROC proc = format ? GetProcAddress(format, MAKEINTRESOURCE(5)) : nullptr;
+  if (proc) reinterpret_cast<FormatColourTable>(proc)(6, table);
+}
+
+LONG create_image(bool grey) {
+  tag_ImgInfo info{};
+  info.ImgHd.wiXdpi = JIfo.HorRes;
+  info.ImgHd.wiYdpi = JIfo.VerRes;
+  info.ImgHd.wiFilebpp = grey ? 8 : 24;
+  info.ImgHd.wiWidth = JIfo.Col;
+  info.ImgHd.wiHeight = JIfo.Row;
+  info.ImgHd.wiClrUsed = grey ? 256 : 0;
+  info.ImgHd.wiClrImportant = grey ? 256 : 0;
+  info.ImgHd.wiImgAttr = grey ? kImgGray : 0;
+  info.ImgHd.wiFileType = 0;
+  if (grey) {
+    for (int i = 0; i < 256; ++i)
+      info.ColTab[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+  } else {
+    default_colour_table(info.ColTab);
+  }
+  return ALLOC_IMG(&info);
+}
+
+bool write_row(LONG image, int r, const BYTE* bytes, size_t count) {
+  tag_LnLock1 lock;
+  if (imgbank_failed(LOCK_LINES(static_cast<DWORD>(image), static_cast<WORD>(r), 1, &lock))) return false;
+  std::memcpy(lock.LnTab[0], bytes, count);
+  return !imgbank_failed(UNLOCK_LINES(lock.h, 0));
+}
+
+bool grey_inverse(LONG image, int w, int h) {
+  PlaneCursor y;
+  if (!y.open(0)) return false;
+  meter_reset();
+  meter_start(h);
+  bool ok = true;
+  for (int r = 0; r < h && ok; ++r) {
+    if (escape_pressed()) {
+      ok = false;
+      break;
+    }
+    const int strip_before = y.strip;
+    const BYTE* row = y.next_row();
+    if (!row) {
+      ok = false;
+      break;
+    }
+    if (y.strip != strip_before) meter_move(r);
+    if (!write_row(image, r, row, w)) {
+      fail_with(kMsgOutOfMemory);
+      ok = false;
+    }
+  }
+  meter_move(h + 1);
+  y.close();
+  return ok;
+}
+
+bool colour_inverse(LONG image, int w, int h) {
+  const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
+  const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
+  PlaneCursor planes[3];
+  bool ok = true;
+  for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
+  std::vector<BYTE> out(3 * static_cast<size_t>(w));
+  const BYTE* rows[3] = {nullptr, nullptr, nullptr};
+  meter_reset();
+  meter_start(h);
+  for (int r = 0; r < h && ok; ++r) {
+    if (escape_pressed()) {
+      ok = false;
+      break;
+    }
+    const bool takes[3] = {true, r % vy < vu, r % vy < vv};
+    for (int c = 0; c < 3 && ok; ++c) {
+      if (!takes[c] && rows[c]) continue;  // vertical repetition
+      const int strip_before = planes[c].strip;
+      rows[c] = planes[c].next_row();
+      ok = rows[c] != nullptr;
+      if (ok && c == 0 && planes[0].strip != strip_before) meter_move(r);
+    }
+    if (!ok) break;
+    int u = 128, v = 128;
+    BYTE* o = out.data();
+    for (int c = 0; c < w; ++c, o += 3) {
+      const int y4 = 4 * rows[0][c];
+      const int phase = c % hy;
+      if (phase < hu) u = rows[1][c / hy];
+      if (phase < hv) v = rows[2][c / hy];
+      o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u]) >> 2, 16, 235));
+      o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v] - lutUG[u]) >> 2, 16, 235));
+      o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v]) >> 2, 16, 235));
+    }
+    if (!write_row(image, r, out.data(), out.size())) ok = false;
+  }
+  meter_move(h + 1);
+  for (PlaneCursor& p : planes) p.close();
+  return ok;
+}
+
+}  // namespace
+
+void working_size(int component, WORD* width, WORD* height) {
+  WORD widths[3], heights[3];
+  working_sizes(JIfo.Col, JIfo.Row, widths, heights);
+  *width = widths[component];
+  *height = heights[component];
+}
+
+WORD image_to_yuv(LONG image) {
+  status_text(static_cast<WORD>(10053 + JIfo.CmprMthd - 1));
+  RowSource source{image, {}, {}};
+  if (imgbank_failed(GET_IMGHEADER(static_cast<DWORD>(image), &source.header))) return fail_with(kMsgOutOfMemory);
+  const bool grey = (source.header.wiImgAttr & kImgGray) && source.header.wiFilebpp == 8;
+  if (source.header.wiMembpp != 24 &&
+      imgbank_failed(GET_COLTAB(static_cast<DWORD>(image), 0, 256, source.table)))
+    return fail_with(kMsgOutOfMemory);
+  WORD widths[3], heights[3];
+  working_sizes(source.header.wiWidth, source.header.wiHeight, widths, heights);
+  const int planes = grey ? 1 : 3;
+  const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
+  for (int c = 0; c < planes; ++c) {
+    if (AllocIMG(c == 0 ? "__Y" : c == 1 ? "__U" : "__V", 2, widths[c], heights[c], 1, 8, 0, 0, blkmgn[c]) < 0) {
+      for (int k = c - 1; k >= 0; --k) FreeIMG(kSlots[k]);
+      return fail_with(kMsgOutOfMemory);
+    }
+  }
+  const bool ok = grey ? grey_forward(source) : colour_forward(source);
+  if (!ok) {
+    for (int c = planes - 1; c >= 0; --c) FreeIMG(kSlots[c]);
+    return 0;
+  }
+  return 1;
+}
+
+WORD RGBtoYUV(HWND hwnd) { return image_to_yuv(GetWindowLong(hwnd, 2)); }
+
+WORD YUVtoRGB(LONG* image) {
+  status_text(static_cast<WORD>(10056 + JIfo.CmprMthd - 1));
+  const bool grey = JIfo.IMGTyp == kGreyImage;
+  const bool created = *image == 0;
+  tagImgHeader header;
+  if (created) {
+    const LONG made = create_image(grey);
+    if (imgbank_failed(made) || made == 0) return fail_with(kMsgOutOfMemory);
+    *image = made;
+  }
+  if (imgbank_failed(GET_IMGHEADER(static_cast<DWORD>(*image), &header))) {
+    if (created) {
+      FREE_IMG(static_cast<DWORD>(*image));
+      *image = 0;
+    }
+    return fail_with(kMsgOutOfMemory);
+  }
+  const int w = std::min<int>(header.wiWidth, JIfo.Col), h = std::min<int>(header.wiHeight, JIfo.Row);
+  const bool ok = grey ? grey_inverse(*image, w, h) : colour_inverse(*image, w, h);
+  if (!ok && created) {
+    FREE_IMG(static_cast<DWORD>(*image));
+    *image = 0;
+  }
+  return ok ? 1 : 0;
+}

@@ -1,0 +1,11 @@
+// One 8 x 8 block each way between samples and quantised coefficients, as every DCT process does it.
+// Bit-exact: level shift, dct8, zig-zag, Quant; and back Dequant, natural order, idct8, +128 clamped to 0...255.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Samples at `samples` (rows `stride` bytes apart) into 64 quantised coefficients in zig-zag order.
+void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out);
+// 64 quantised coefficients in zig-zag order (left unchanged) into samples.
+void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride);

@@ -1,0 +1,217 @@
+// The lossless process. Every row is its own restart interval starting from prediction 128 (RI = the image
+// width); in colour each component has its own scan, and the Y and U scans end with a restart marker.
+#include "dpcm.h"
+
+#include "JPEG.h"
+#include "arith.h"
+#include "codebuf.h"
+#include "coder.h"
+#include "decode.h"
+#include "hcode.h"
+#include "hut.h"
+#include "job_status.h"
+#include "mdib.h"
+#include "message.h"
+#include "scan.h"
+
+namespace {
+
+constexpr int kMsgLockEncode = 10034;
+constexpr int kMsgLockDecode = 10035;
+constexpr int kMsgNotJif = 10040;
+
+struct tagCurrentINFO {
+  WORD ROW;  // rows finished in the current strip
+  WORD COL;
+  WORD RES;  // rows since the last restart
+};
+
+void set_predictors(int16_t value) { pred = {value, value, value}; }
+
+void start_encoder(bool huffman) {
+  markersign = 'n';
+  if (huffman) {
+    ByteCal = 16;
+    BufWord = 0;
+  } else {
+    initenc();
+  }
+}
+
+void start_decoder(bool huffman) {
+  markersign = 'n';
+  if (huffman)
+    ByteCnt = 0;
+  else
+    initdec();
+}
+
+void put_raw(int byte) { Codep[CodeBufPoint++] = static_cast<BYTE>(byte); }
+
+WORD put_lossless_header(int components) {
+  if (!Put_SOS_Marker_Code()) return 0;
+  const int length = 6 + 2 * components;
+  put_raw(length >> 8);
+  put_raw(length);
+  put_raw(components);
+  for (int i = 1; i <= components; ++i) {
+    put_raw(i);
+    put_raw(i == 1 ? 0x10 : 0x20);
+  }
+  put_raw(1);  // predictor 1: the left neighbour
+  put_raw(0);
+  put_raw(0);
+  return 1;
+}
+
+// Steps over a lossless scan header, which the decoder reads only for its layout.
+bool skip_lossless_header() {
+  ensure_code_bytes(5);
+  const BYTE* p = Codep + CodeBufPoint;
+  if (p[0] != 0xFF || p[1] != 0xDA) return false;
+  const int length = p[2] << 8 | p[3];
+  if (length < 6 || length > 6 + 2 * 4) return false;
+  ensure_code_bytes(static_cast<WORD>(2 + length));
+  if (CodeBufPoint + 2 + length > code_window_filled()) return false;
+  CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2 + length);
+  return true;
+}
+
+DWORD total_strips(int components) {
+  DWORD total = 0;
+  for (int c = 0; c < components; ++c) total += IMG[c].StripCount + 1;
+  return total;
+}
+
+}  // namespace
+
+WORD dpcmm(int16_t* result) {
+  *result = 0;
+  Codep = pCode;
+  CodeBufPoint = Off;
+  const bool colour = JIfo.IMGTyp == kColourImage;
+  const bool huffman = JIfo.CodMthd == kHuffmanCoding;
+  const int components = colour ? 3 : 1;
+  const WORD rstline = JIfo.Col ? static_cast<WORD>(JIfo.RI / JIfo.Col) : 0;
+  const DWORD range = total_strips(components);
+  meter_reset();
+  meter_start(range);
+  DWORD strips_done = 0;
+  for (int c = 0; c < components; ++c) {
+    if (!put_lossless_header(components)) return Off;
+    if (huffman) Init_H_Coder(colour ? 1 : 0);
+    start_encoder(huffman);
+    set_predictors(128);
+    int restarts = 0;
+    const size_t width = IMG[c].col;
+    for (int j = 0; j <= IMG[c].StripCount; ++j) {
+      if (escape_pressed()) {
+        meter_move(range + 1);
+        return Off;
+      }
+      BYTE* strip = LockStrip(c, j);
+      if (!strip) {
+        MPError(kMsgLockEncode, JIfo.Name);
+        meter_move(range + 1);
+        return Off;
+      }
+      const int rows = strip_rows(c, j);
+      tagCurrentINFO cur{0, 0, 0};
+      if (colour) set_predictors(128);
+      int16_t& p = predictor(c);
+      for (int r = 0; r < rows; ++r) {
+        const BYTE* row = strip + r * width;
+        for (size_t x = 0; x < width; ++x) {
+          zz[0] = row[x];
+          if (!(huffman ? encode_dc(c) : encode_a_dc(c))) {
+            UnlockStrip(c, j);
+            meter_move(range + 1);
+            return Off;
+          }
+        }
+        ++cur.ROW;
+        ++cur.RES;
+        p = row[0];
+        if (cur.RES != rstline && r + 1 < rows) continue;
+        const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
+        if (!(huffman ? ajust_byte() : flush()) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) {
+          UnlockStrip(c, j);
+          meter_move(range + 1);
+          return Off;
+        }
+        if (!last) {
+          cur.RES = 0;
+          set_predictors(128);
+          start_encoder(huffman);
+        }
+      }
+      UnlockStrip(c, j);
+      meter_move(++strips_done);
+    }
+  }
+  meter_move(range + 1);
+  status_text(10227);
+  Off = CodeBufPoint;
+  *result = 1;
+  return Off;
+}
+
+WORD idpcm(int16_t* result) {
+  *result = 0;
+  Codep = pCode;
+  CodeBufPoint = Off;
+  const bool colour = JIfo.IMGTyp == kColourImage;
+  const bool huffman = JIfo.CodMthd == kHuffmanCoding;
+  const int components = colour ? 3 : 1;
+  const WORD rstline = JIfo.Col ? static_cast<WORD>(JIfo.RI / JIfo.Col) : 0;
+  const DWORD range = total_strips(components);
+  meter_reset();
+  meter_start(range);
+  DWORD strips_done = 0;
+  auto fail = [&](int message) {
+    meter_move(range + 1);
+    if (message) MPError(message, JIfo.Name);
+    return Off;
+  };
+  for (int c = 0; c < components; ++c) {
+    if (!skip_lossless_header()) return fail(kMsgNotJif);
+    if (huffman) Init_decoder(colour ? 1 : 0);
+    start_decoder(huffman);
+    set_predictors(128);
+    const size_t width = IMG[c].col;
+    for (int j = 0; j <= IMG[c].StripCount; ++j) {
+      if (escape_pressed()) return fail(0);
+      BYTE* strip = LockStrip(c, j);
+      if (!strip) return fail(kMsgLockDecode);
+      const int rows = strip_rows(c, j);
+      WORD res = 0;
+      if (colour) set_predictors(128);
+      int16_t& p = predictor(c);
+      for (int r = 0; r < rows; ++r) {
+        BYTE* row = strip + r * width;
+        for (size_t x = 0; x < width; ++x) {
+          if (huffman)
+            decode_dc(c);
+          else
+            decode_dc_diff(c);
+          row[x] = static_cast<BYTE>(zz[0]);
+        }
+        ++res;
+        p = row[0];
+        if (res != rstline && r + 1 < rows) continue;
+        if (c == components - 1 && j == IMG[c].StripCount && r + 1 == rows) break;
+        ensure_code_bytes(2);
+        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+        res = 0;
+        set_predictors(128);
+        if (j < IMG[c].StripCount || r + 1 < rows) start_decoder(huffman);
+      }
+      UnlockStrip(c, j);
+      meter_move(++strips_done);
+    }
+  }
+  meter_move(range + 1);
+  Off = CodeBufPoint;
+  *result = 1;
+  return Off;
+}

@@ -1,0 +1,348 @@
+// Band scans of the progressive process: one scan per component per band, one restart interval per block row,
+// DC bands coded as DC differences, AC bands as runs across the blocks of the row. Bit-exact to the file format;
+// the decoder survives any input (every run is bounded by the band buffer).
+#include <cstring>
+#include <vector>
+
+#include "JPEG.h"
+#include "arith.h"
+#include "codebuf.h"
+#include "coder.h"
+#include "decode.h"
+#include "hcode.h"
+#include "hut.h"
+#include "job_status.h"
+#include "mdib.h"
+#include "message.h"
+#include "prog.h"
+#include "quant.h"
+#include "scan.h"
+
+namespace {
+
+constexpr int kMsgNotJif = 10040;
+
+// natural_of[p] is the natural position of zig-zag position p.
+const struct NaturalOrder {
+  uint8_t at[64];
+  NaturalOrder() {
+    for (int k = 0; k < 64; ++k) at[zig_zag[k]] = static_cast<uint8_t>(k);
+  }
+} natural_of;
+
+int components() { return JIfo.IMGTyp == kColourImage ? 3 : 1; }
+
+// ---- Encoding -------------------------------------------------------------------------------------------
+WORD emit(const uint16_t* codes, const uint8_t* sizes, int symbol) {
+  CodeWord = codes[symbol];
+  CodeSize = sizes[symbol];
+  return tran(sizes[symbol]);
+}
+
+WORD emit_bits(int value, int size) {
+  CodeWord = static_cast<uint16_t>(value);
+  CodeSize = static_cast<uint16_t>(size);
+  return tran(size);
+}
+
+void Reset_Coder_RSTm(bool huffman) {
+  markersign = 'n';
+  if (huffman) {
+    ByteCal = 16;
+    BufWord = 0;
+  } else {
+    initenc();
+  }
+  pred = {};
+}
+
+WORD Encode_Prog_Dc(bool huffman, int c, const int16_t* values, size_t count) {
+  pred = {};
+  for (size_t i = 0; i < count; ++i) {
+    zz[0] = values[i];
+    if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
+  }
+  return 1;
+}
+
+bool TestZero(const int16_t* band, int j, int L) {
+  for (int i = 0; i < L; ++i)
+    if (band[static_cast<size_t>(j) * L + i]) return false;
+  return true;
+}
+
+WORD encode_ac_huffman(int c, const int16_t* band, int blocks, int L) {
+  const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
+  const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
+  for (int j = 0; j < blocks;) {
+    const int16_t* v = band + static_cast<size_t>(j) * L;
+    int r = 0;
+    for (int i = 0; i < L; ++i) {
+      if (v[i] == 0) {
+        ++r;
+        continue;
+      }
+      for (; r > 15; r -= 16)
+        if (!emit(codes, sizes, 0xF0)) return 0;
+      const int magnitude = v[i] < 0 ? -v[i] : v[i];
+      const int s = category(static_cast<unsigned>(magnitude));
+      if (!emit(codes, sizes, (16 * r + s) & 0xFF)) return 0;
+      if (!emit_bits(v[i] < 0 ? v[i] - 1 + (1 << s) : v[i], s)) return 0;
+      r = 0;
+    }
+    int run = r > 0 ? 1 : 0;
+    for (++j; j < blocks && TestZero(band, j, L); ++j) ++run;
+    if (run > 0) {
+      int k = 0;
+      while ((run >> (k + 1)) > 0 && k < 14) ++k;
+      if (!emit(codes, sizes, 16 * k) || !emit_bits(run, k + 1)) return 0;
+    }
+  }
+  return 1;
+}
+
+WORD encode_ac_arithmetic(const int16_t* band, size_t count) {
+  for (size_t i = 0; i < count;) {
+    if (!code_0()) return 0;  // end of band: never
+    for (; band[i] == 0; ++i) {
+      if (!code_0()) return 0;
+      if (i + 1 == count) return 1;
+    }
+    if (!code_1() || !encode_c(band[i])) return 0;
+    ++i;
+  }
+  return 1;
+}
+
+// One scan of component c for zig-zag positions ss...se, DC-coded or AC-coded.
+WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
+  markersign = 'n';
+  if (!Put_SOS_Marker_Code() || !Put_Scan_Parameter(ss, se, 1, c + 1)) return 0;
+  const int L = se - ss + 1;
+  const int blocks = IMG[c + 3].col / 8;
+  const int block_rows = IMG[c + 3].row / 8;
+  const size_t width = IMG[c + 3].col;
+  std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
+  BandCursor cursor{c + 3, 8};
+  for (int row = 0; row < block_rows; ++row) {
+    const int16_t* area = reinterpret_cast<const int16_t*>(cursor.next());
+    if (!area) {
+      cursor.close();
+      return 0;
+    }
+    Reset_Coder_RSTm(huffman);
+    for (int b = 0; b < blocks; ++b)
+      for (int p = ss; p <= se; ++p) {
+        const int k = natural_of.at[p];
+        band[static_cast<size_t>(b) * L + (p - ss)] = area[(k >> 3) * width + 8 * b + (k & 7)];
+      }
+    WORD ok;
+    if (dc)
+      ok = Encode_Prog_Dc(huffman, c, band.data(), band.size());
+    else if (huffman)
+      ok = encode_ac_huffman(c, band.data(), blocks, L);
+    else
+      ok = encode_ac_arithmetic(band.data(), band.size());
+    if (ok) ok = huffman ? ajust_byte() : flush();
+    if (ok && row < block_rows - 1) ok = Put_RSTm_Marker_Code(row % 8);
+    if (!ok) {
+      cursor.close();
+      return 0;
+    }
+  }
+  cursor.close();
+  return 1;
+}
+
+// ---- Decoding -------------------------------------------------------------------------------------------
+struct AcTables {
+  const int16_t *ml, *mincode, *maxcode, *valptr;
+  const uint8_t* hval;
+};
+const AcTables kAcTables[2] = {{&ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval},
+                               {&Colorac_ml, Colorac_mincode, Colorac_maxcode, Colorac_valptr, Colorac_hval}};
+
+// Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
+bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
+  const AcTables& t = kAcTables[c ? 1 : 0];
+  const size_t start = pos;
+  do {
+    const int symbol = decode(*t.ml, t.mincode, t.maxcode, t.valptr, t.hval);
+    if (symbol < 0) return false;
+    const int r = symbol >> 4, s = symbol & 15;
+    const size_t block_end = (pos / L + 1) * L;
+    if (s != 0) {
+      pos += r;
+      if (pos >= block_end) return false;
+      const int bits = receive(s);
+      if (markersign == 'y') return false;
+      band[pos++] = extend(bits, s);
+    } else if (r == 15) {
+      pos += 16;
+      if (pos > block_end) return false;
+    } else {
+      long run = receive(r + 1);
+      if (markersign == 'y' || run == 0) return false;
+      if (pos % L != 0) {
+        pos = block_end;
+        --run;
+      }
+      pos += static_cast<size_t>(run) * L;
+      if (pos > count) pos = count;
+    }
+  } while (pos % L != 0 && pos < count);
+  return pos > start;
+}
+
+void decode_ac_arithmetic(int16_t* band, size_t count) {
+  for (size_t i = 0; i < count;) {
+    if (decoding() == 1) return;
+    for (; decoding() == 0; ++i)
+      if (i + 1 >= count) return;
+    band[i++] = decode_c();
+  }
+}
+
+void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
+  std::memset(band, 0, count * sizeof band[0]);
+  if (dc) {
+    pred = {};
+    for (size_t i = 0; i < count; ++i) {
+      if (huffman)
+        decode_dc(c);
+      else
+        decode_dc_diff(c);
+      band[i] = zz[0];
+    }
+  } else if (huffman) {
+    for (size_t pos = 0; pos < count;)
+      if (!Dec_P_Ac(c, band, count, L, pos)) break;
+  } else {
+    decode_ac_arithmetic(band, count);
+  }
+}
+
+void restart_reader(bool huffman) {
+  if (huffman)
+    ByteCnt = 0;
+  else
+    initdec();
+  markersign = 'n';
+  pred = {};
+}
+
+WORD refuse() {
+  MPError(kMsgNotJif, JIfo.Name);
+  return 0;
+}
+
+}  // namespace
+
+WORD Encode_MultScan(int n) {
+  if (JIfo.CodMthd != kHuffmanCoding && JIfo.CodMthd != kArithmeticCoding) return 0;
+  if (n < 0 || n > 15) return 0;
+  const bool huffman = JIfo.CodMthd == kHuffmanCoding;
+  CodeBufPoint = Off;
+  Codep = pCode;
+  if (huffman)
+    Init_H_Coder(components() == 3 ? 1 : 0);
+  else
+    initenc();
+  if (n == 0 && !WholeFrame_DCT_QT(components())) return 0;
+  const int ss = JIfo.SptrmSel[n][0], se = JIfo.SptrmSel[n][1];
+  if (ss < 0 || se > 63 || ss > se) return 0;
+  // A band that holds position 0 goes out as a DC scan, then an AC scan of the rest: the decoder takes a scan
+  // as DC exactly when Ss = Se = 0.
+  if (ss == 0) {
+    for (int c = 0; c < components(); ++c)
+      if (!encode_band_scan(c, 0, 0, true, huffman)) return 0;
+  }
+  if (se > 0) {
+    const int first = ss == 0 ? 1 : ss;
+    for (int c = 0; c < components(); ++c)
+      if (!encode_band_scan(c, first, se, false, huffman)) return 0;
+  }
+  Off = CodeBufPoint;
+  return 1;
+}
+
+WORD Decode_MultScan() {
+  Codep = pCode;
+  CodeBufPoint = Off;
+  const bool huffman = JIfo.CodMthd == kHuffmanCoding;
+  if (huffman) Init_decoder(components() == 3 ? 1 : 0);
+  for (;;) {
+    if (!read_scan_header() || Sp.Ns != 1) return refuse();
+    const int c = Sp.ScanComponent[0].Cn - 1;
+    const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
+    if (c < 0 || c >= components() || ss > se || se > 63) return refuse();
+    const bool dc = ss == 0 && se == 0;
+    const int L = se - ss + 1;
+    const int slot = c + 3;
+    const int blocks = IMG[slot].col / 8;
+    const int block_rows = IMG[slot].row / 8;
+    const size_t width = IMG[slot].col;
+    std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
+    restart_reader(huffman);
+    BandCursor cursor{slot, 8};
+    int rows_since_restart = 1;
+    bool next_scan = false;
+    meter_start(block_rows);
+    for (int row = 0; row < block_rows && !next_scan; ++row) {
+      int16_t* area = reinterpret_cast<int16_t*>(cursor.next());
+      if (!area || escape_pressed()) {
+        cursor.close();
+        meter_move(block_rows + 1);
+        return 0;
+      }
+      meter_move(row);
+      Decode_RSTband(dc, huffman, c, band.data(), band.size(), L);
+      for (int b = 0; b < blocks; ++b)
+        for (int p = ss; p <= se; ++p) {
+          const int k = natural_of.at[p];
+          int16_t& target = area[(k >> 3) * width + 8 * b + (k & 7)];
+          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
+        }
+      ensure_code_bytes(2);
+      const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
+      if (first != 0xFF || second == 0x00) {
+        if (JIfo.RI != 0 && static_cast<long>(rows_since_restart) * blocks == JIfo.RI) {
+          cursor.close();
+          return refuse();
+        }
+        ++rows_since_restart;
+        if (row == block_rows - 1) {
+          cursor.close();
+          return refuse();
+        }
+        continue;
+      }
+      if (second >= 0xD0 && second <= 0xD7) {
+        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+        restart_reader(huffman);
+        rows_since_restart = 1;
+        if (row == block_rows - 1) {
+          cursor.close();
+          return refuse();
+        }
+        continue;
+      }
+      cursor.close();
+      switch (second) {
+        case 0xDA:
+          next_scan = true;
+          break;
+        case 0xD9:
+          Off = CodeBufPoint;
+          return ViewBand(-1);
+        case 0xC4: case 0xCC: case 0xDB: case 0xDC: case 0xDD: case 0xEF: case 0xFE: case 0xFF:
+          Off = CodeBufPoint;
+          return 1;
+        default:
+          return refuse();
+      }
+    }
+    cursor.close();
+    if (!next_scan) return refuse();
+  }
+}

@@ -1,0 +1,147 @@
+// The progressive process around its band scans: the whole-frame transform, the rebuild from coefficient images,
+// and the encoder's band loop, which asks after every band whether to go on, to look, or to finish.
+#include "prog.h"
+
+#include <cstring>
+
+#include "JPEG.h"
+#include "YUV.h"
+#include "blocks.h"
+#include "job_status.h"
+#include "mdib.h"
+#include "message.h"
+#include "quant.h"
+
+namespace {
+
+BandStepChooser step_chooser = nullptr;
+int last_band = -1;
+BandViewer band_viewer = nullptr;
+
+int components() { return JIfo.IMGTyp == kColourImage ? 3 : 1; }
+const uint8_t* table_of(int c) { return JIfo.QT[c ? 1 : 0]; }
+
+bool entry_empty(int n) {
+  const int ss = JIfo.SptrmSel[n][0], se = JIfo.SptrmSel[n][1];
+  return se < ss || ss < 0 || se > 63 || (n > 0 && ss + se == 0);
+}
+
+int next_step(int band) {
+  if (step_chooser) return step_chooser(band);
+  return last_band >= 0 && band >= last_band ? kStepFinish : kStepGoOn;
+}
+
+}  // namespace
+
+void set_band_step_chooser(BandStepChooser chooser) { step_chooser = chooser; }
+void set_progressive_last_band(int entry) { last_band = entry; }
+void set_band_viewer(BandViewer viewer) { band_viewer = viewer; }
+
+WORD WholeFrame_DCT_QT(int SamplePerPixel) {
+  DWORD total = 0;
+  for (int c = 0; c < SamplePerPixel; ++c) total += IMG[c].row / 8;
+  meter_reset();
+  meter_start(total);
+  DWORD done = 0;
+  int16_t zigzag[64];
+  for (int c = 0; c < SamplePerPixel; ++c) {
+    BandCursor samples{c, 8}, coefficients{c + 3, 8};
+    const size_t width = IMG[c].col;
+    for (int row = 0; row < IMG[c].row / 8; ++row) {
+      const BYTE* in = samples.next();
+      int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
+      if (!in || !out) {
+        samples.close();
+        coefficients.close();
+        meter_move(total + 1);
+        return 0;
+      }
+      for (size_t b = 0; b < width / 8; ++b) {
+        forward_block(in + 8 * b, width, table_of(c), zigzag);
+        for (int k = 0; k < 64; ++k) out[(k >> 3) * width + 8 * b + (k & 7)] = zigzag[zig_zag[k]];
+      }
+      meter_move(++done);
+    }
+    samples.close();
+    coefficients.close();
+  }
+  meter_move(total + 1);
+  return static_cast<WORD>(SamplePerPixel);
+}
+
+WORD ViewBand(int nBand) {
+  bool keep[64];
+  std::memset(keep, nBand == -1, sizeof keep);
+  for (int n = 0; nBand != -1 && n <= nBand && n < 16; ++n) {
+    if (n > 0 && JIfo.SptrmSel[n][0] + JIfo.SptrmSel[n][1] == 0) continue;
+    if (entry_empty(n) && n > 0) continue;
+    for (int p = JIfo.SptrmSel[n][0]; p <= JIfo.SptrmSel[n][1] && p < 64; ++p)
+      if (p >= 0) keep[p] = true;
+  }
+  int16_t zigzag[64];
+  for (int c = 0; c < components(); ++c) {
+    BandCursor samples{c, 8}, coefficients{c + 3, 8};
+    const size_t width = IMG[c].col;
+    for (int row = 0; row < IMG[c].row / 8; ++row) {
+      BYTE* out = samples.next();
+      const int16_t* in = reinterpret_cast<const int16_t*>(coefficients.next());
+      if (!in || !out) {
+        samples.close();
+        coefficients.close();
+        return 0;
+      }
+      for (size_t b = 0; b < width / 8; ++b) {
+        for (int k = 0; k < 64; ++k) {
+          const int p = zig_zag[k];
+          zigzag[p] = keep[p] ? in[(k >> 3) * width + 8 * b + (k & 7)] : 0;
+        }
+        inverse_block(zigzag, table_of(c), out + 8 * b, width);
+      }
+    }
+    samples.close();
+    coefficients.close();
+  }
+  return 1;
+}
+
+WORD progressive_bands(HWND window) {
+  if (!RGBtoYUV(window)) return 0;
+  const char* names[3] = {"__DCTY", "__DCTU", "__DCTV"};
+  const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
+  for (int c = 0; c < components(); ++c) {
+    if (AllocIMG(names[c], 2, IMG[c].col, IMG[c].row, 1, 16, 0, 0, blkmgn[c]) < 0) {
+      MPError(10009, JIfo.Name);
+      free_working_images();
+      return 0;
+    }
+  }
+  status_text(10226);
+  if (!Encode_MultScan(0)) {
+    free_working_images();
+    return 0;
+  }
+  int written = 0;
+  for (int band = 1; band < 16;) {
+    status_text(502);
+    const int step = next_step(written);
+    if (step == kStepFinish) break;
+    if (step == kStepView) {
+      if (!ViewBand(written)) continue;
+      status_text(10051);
+      if (band_viewer) {
+        LONG image = 0;
+        if (YUVtoRGB(&image) && !band_viewer(image)) break;
+      }
+      continue;
+    }
+    while (band < 16 && entry_empty(band)) ++band;
+    if (band == 16) break;
+    if (escape_pressed() || !Encode_MultScan(band)) {
+      free_working_images();
+      return 0;
+    }
+    written = band++;
+  }
+  free_working_images();
+  return 1;
+}

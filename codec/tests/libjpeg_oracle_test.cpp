@@ -1,0 +1,172 @@
+// libjpeg as the outside oracle: it reads our sequential Huffman files (with the frame's component identifiers
+// made 1, 2, 3 in a copy) to the same quantised coefficients, and we read its baseline files, with and without a
+// restart per MCU row, to the picture it decodes, passed through this system's colour conversion.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+
+#include <jpeglib.h>
+
+#include "YUV.h"
+#include "blocks.h"
+#include "fileinfo.h"
+#include "job_fixture.h"
+#include "mdib.h"
+#include "quant.h"
+
+namespace {
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+int zig_zag_of(int natural) { return zig_zag[natural]; }
+
+// The frame header's component identifiers 0, 1, 2 become 1, 2, 3, as standard readers match them to the scans.
+std::vector<uint8_t> with_standard_identifiers(std::vector<uint8_t> f) {
+  for (size_t i = 2; i + 3 < f.size();) {
+    const int code = f[i + 1], length = f[i + 2] << 8 | f[i + 3];
+    if (code == 0xC0) {
+      for (int c = 0; c < f[i + 9]; ++c) ++f[i + 10 + 3 * c];
+      break;
+    }
+    i += 2 + length;
+  }
+  return f;
+}
+
+class LibjpegOracle : public JobTest {};
+
+TEST_F(LibjpegOracle, ReadsOurSequentialHuffmanFilesToTheSameCoefficients) {
+  struct Case {
+    bool colour;
+    int hor, ver;
+  };
+  for (const Case& c : {Case{false, 0, 0}, Case{true, 0, 0}, Case{true, 1, 1}, Case{true, 1, 0}}) {
+    const Picture picture = test_picture(45, 27, c.colour);
+    const std::string path = temp_path("ours.jif");
+    ASSERT_NE(compress(picture, {kSequential, 0, c.hor, c.ver, 50}, path), 0u);
+    const std::vector<uint8_t> file = with_standard_identifiers(file_bytes(path));
+
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), file.size());
+    ASSERT_EQ(jpeg_read_header(&cinfo, TRUE), JPEG_HEADER_OK);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
+
+    // Our own coefficients of the same job: the working images, block by block.
+    ASSERT_EQ(RGBtoYUV(m_window), 1);
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+      const jpeg_component_info& comp = cinfo.comp_info[ci];
+      for (JDIMENSION by = 0; by < comp.height_in_blocks; ++by) {
+        JBLOCKARRAY row = cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], by, 1, FALSE);
+        const int strip_rows = IMG[ci].RowsPerStrip;
+        const int strip = static_cast<int>(by * 8 / strip_rows);
+        const BYTE* samples = LockStrip(ci, strip) + static_cast<size_t>(by * 8 - strip * strip_rows) * IMG[ci].col;
+        for (JDIMENSION bx = 0; bx < comp.width_in_blocks; ++bx) {
+          int16_t ours[64];
+          forward_block(samples + 8 * bx, IMG[ci].col, JIfo.QT[ci ? 1 : 0], ours);
+          for (int k = 0; k < 64; ++k)
+            ASSERT_EQ(row[0][bx][k], ours[zig_zag_of(k)]) << "component " << ci << " block (" << bx << ", " << by
+                                                         << ") natural position " << k;
+        }
+        UnlockStrip(ci, strip);
+      }
+    }
+    free_working_images();
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+  }
+}
+
+// A baseline file written by libjpeg from the picture's bytes as RGB, restarting every `restart_rows` MCU rows.
+std::vector<uint8_t> libjpeg_baseline(const Picture& p, int restart_rows) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = p.width;
+  cinfo.image_height = p.height;
+  cinfo.input_components = p.channels();
+  cinfo.in_color_space = p.colour ? JCS_RGB : JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 85, TRUE);
+  cinfo.restart_in_rows = restart_rows;
+  jpeg_start_compress(&cinfo, TRUE);
+  for (int y = 0; y < p.height; ++y) {
+    JSAMPROW row = const_cast<JSAMPROW>(&p.bytes[static_cast<size_t>(y) * p.width * p.channels()]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+// libjpeg's decoding in its own colour space (Y, Cb, Cr by pixel replication), then this system's inverse.
+Picture libjpeg_decoded(const std::vector<uint8_t>& file) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, file.data(), file.size());
+  jpeg_read_header(&cinfo, TRUE);
+  const bool colour = cinfo.num_components == 3;
+  if (colour) cinfo.out_color_space = JCS_YCbCr;
+  cinfo.do_fancy_upsampling = FALSE;
+  jpeg_start_decompress(&cinfo);
+  Picture p{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), colour, {}};
+  p.bytes.resize(static_cast<size_t>(p.width) * p.height * p.channels());
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = &p.bytes[static_cast<size_t>(cinfo.output_scanline) * p.width * p.channels()];
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (colour) {
+    for (size_t i = 0; i < p.bytes.size(); i += 3) {
+      const int y = p.bytes[i], u = p.bytes[i + 1], v = p.bytes[i + 2];
+      p.bytes[i + 2] = static_cast<uint8_t>(clamp((4 * y + lutUR[u]) >> 2, 16, 235));
+      p.bytes[i + 1] = static_cast<uint8_t>(clamp((4 * y - lutVG[v] - lutUG[u]) >> 2, 16, 235));
+      p.bytes[i] = static_cast<uint8_t>(clamp((4 * y + lutVB[v]) >> 2, 16, 235));
+    }
+  }
+  return p;
+}
+
+TEST_F(LibjpegOracle, DecodesStandardBaselineFilesWithAndWithoutRestarts) {
+  for (bool colour : {true, false}) {
+    for (int restart_rows : {1, 0}) {
+      const Picture picture = test_picture(53, 37, colour);
+      const std::vector<uint8_t> file = libjpeg_baseline(picture, restart_rows);
+      const std::string path = temp_path("theirs.jpg");
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      std::fwrite(file.data(), 1, file.size(), f);
+      std::fclose(f);
+      Picture ours;
+      ASSERT_GT(decompress(path, &ours), 0) << ::testing::PrintToString(message_ids());
+      const Picture theirs = libjpeg_decoded(file);
+      ASSERT_EQ(ours.width, theirs.width);
+      ASSERT_EQ(ours.height, theirs.height);
+      double total = 0;
+      int worst = 0;
+      for (size_t i = 0; i < ours.bytes.size(); ++i) {
+        const int d = std::abs(ours.bytes[i] - theirs.bytes[i]);
+        total += d;
+        worst = std::max(worst, d);
+      }
+      // The transforms differ in their fixed-point rounding only; ours truncates, so it lies slightly lower, and the
+      // colour conversion multiplies the difference by up to 1.7.
+      EXPECT_LE(worst, 8) << "colour " << colour << " restarts " << restart_rows;
+      EXPECT_LE(total / ours.bytes.size(), colour ? 1.5 : 1.0) << "colour " << colour << " restarts " << restart_rows;
+    }
+  }
+  EXPECT_TRUE(message_ids().empty());
+}
+
+}  // namespace

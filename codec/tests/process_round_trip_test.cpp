@@ -1,0 +1,100 @@
+// Whole jobs: every process with both coders and each sampling, compressed and read back. Lossless is exact for
+// what the colour conversion keeps; lossy stays within a bound on the mean error.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "YUV.h"
+#include "job_fixture.h"
+
+namespace {
+
+struct RoundTripCase {
+  const char* name;
+  bool colour;
+  int width, height;
+  JobOptions options;
+  double max_mean_error;  // 0: exact after the colour conversion
+};
+
+int clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+
+// What the colour conversion alone makes of a pixel: the lossless process returns exactly this.
+void converted(const uint8_t* p, uint8_t* out) {
+  const int y = clamp((lutRY[p[2]] + lutGY[p[1]] + lutBY[p[0]]) >> 2, 16, 235);
+  const int u = clamp(((lutRU[p[2]] - lutBU[p[0]] - lutGU[p[1]]) >> 2) + 128, 16, 240);
+  const int v = clamp(((lutRU[p[0]] - lutGV[p[1]] - lutRV[p[2]]) >> 2) + 128, 16, 240);
+  out[2] = static_cast<uint8_t>(clamp((4 * y + lutUR[u]) >> 2, 16, 235));
+  out[1] = static_cast<uint8_t>(clamp((4 * y - lutVG[v] - lutUG[u]) >> 2, 16, 235));
+  out[0] = static_cast<uint8_t>(clamp((4 * y + lutVB[v]) >> 2, 16, 235));
+}
+
+class RoundTrip : public JobTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTrip, DecodesWhatWasCompressed) {
+  const RoundTripCase& c = GetParam();
+  const Picture original = test_picture(c.width, c.height, c.colour);
+  const std::string path = temp_path("picture.jif");
+  ASSERT_NE(compress(original, c.options, path), 0u) << ::testing::PrintToString(message_ids());
+  EXPECT_EQ(ComSize, file_bytes(path).size());
+  Picture decoded;
+  ASSERT_GT(decompress(path, &decoded), 0) << ::testing::PrintToString(message_ids());
+  ASSERT_EQ(decoded.width, original.width);
+  ASSERT_EQ(decoded.height, original.height);
+  ASSERT_EQ(decoded.colour, original.colour);
+  double total = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      uint8_t expected[3];
+      if (c.colour)
+        converted(&original.bytes[(static_cast<size_t>(y) * c.width + x) * 3], expected);
+      else
+        expected[0] = original.at(x, y, 0);
+      for (int k = 0; k < original.channels(); ++k) {
+        const int difference = std::abs(decoded.at(x, y, k) - expected[k]);
+        if (c.max_mean_error == 0) {
+          ASSERT_EQ(difference, 0) << "first differing pixel (" << x << ", " << y << ") channel " << k;
+        }
+        total += difference;
+      }
+    }
+  EXPECT_LE(total / (static_cast<double>(c.width) * c.height * original.channels()), c.max_mean_error);
+  EXPECT_TRUE(message_ids().empty());
+  EXPECT_TRUE(stray_files().empty());
+}
+
+constexpr int8_t S = kSequential, P = kProgressive, L = kLossless;
+
+const RoundTripCase kCases[] = {
+    {"SequentialHuffmanGrey", false, 23, 17, {S, 0, 0, 0, 50}, 6},
+    {"SequentialArithmeticGrey", false, 23, 17, {S, 1, 0, 0, 50}, 6},
+    {"SequentialHuffmanColour", true, 37, 29, {S, 0, 0, 0, 50}, 8},
+    {"SequentialArithmeticColour", true, 37, 29, {S, 1, 0, 0, 50}, 8},
+    {"SequentialHuffmanColour2x2", true, 37, 29, {S, 0, 1, 1, 50}, 12},
+    {"SequentialArithmeticColour2x1", true, 37, 29, {S, 1, 1, 0, 50}, 12},
+    {"SequentialHuffmanColour3x4", true, 37, 29, {S, 0, 2, 3, 50}, 16},
+    {"SequentialArithmeticColour4x4", true, 41, 35, {S, 1, 3, 3, 20}, 16},
+    {"SequentialHuffmanLevel1", true, 37, 29, {S, 0, 0, 0, 1}, 3},
+    {"ProgressiveHuffmanGrey", false, 23, 17, {P, 0, 0, 0, 50}, 6},
+    {"ProgressiveArithmeticGrey", false, 23, 17, {P, 1, 0, 0, 50}, 6},
+    {"ProgressiveHuffmanColour", true, 37, 29, {P, 0, 0, 0, 50}, 8},
+    {"ProgressiveArithmeticColour", true, 37, 29, {P, 1, 0, 0, 50}, 8},
+    {"ProgressiveHuffmanColour2x2", true, 37, 29, {P, 0, 1, 1, 50}, 12},
+    {"ProgressiveArithmeticColour4x1", true, 37, 29, {P, 1, 3, 0, 50}, 16},
+    {"LosslessHuffmanGrey", false, 23, 17, {L, 0, 0, 0, 50}, 0},
+    {"LosslessArithmeticGrey", false, 23, 17, {L, 1, 0, 0, 50}, 0},
+    {"LosslessHuffmanColour", true, 37, 29, {L, 0, 1, 1, 50}, 0},
+    {"LosslessArithmeticColour", true, 37, 29, {L, 1, 0, 0, 50}, 0},
+    // Files of several code buffer windows, so that markers and intervals meet the window ends.
+    {"SequentialHuffmanManyWindows", true, 400, 300, {S, 0, 0, 0, 1}, 3},
+    {"SequentialArithmeticManyWindows", true, 400, 300, {S, 1, 0, 0, 1}, 3},
+    {"ProgressiveHuffmanManyWindows", true, 400, 300, {P, 0, 0, 0, 1}, 3},
+    {"ProgressiveArithmeticManyWindows", true, 400, 300, {P, 1, 0, 0, 1}, 3},
+    {"LosslessHuffmanManyWindows", true, 400, 300, {L, 0, 0, 0, 50}, 0},
+    {"LosslessArithmeticManyWindows", false, 600, 400, {L, 1, 0, 0, 50}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processes, RoundTrip, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
