@@ -7,6 +7,7 @@
 #include "user/nonclient_tracking.h"
 #include "user/painting.h"
 #include "user/cursors.h"
+#include "user/menu_tracking.h"
 #include "user/system_look.h"
 #include "user/window_manager.h"
 
@@ -58,6 +59,7 @@ void on_system_command(HWND hwnd, WPARAM command, LPARAM lParam) {
 extern "C" LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = window_get(hwnd);
   if (!w) return 0;
+  if (LRESULT result; menu_default_message(hwnd, msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -42,6 +42,12 @@ WPARAM mouse_key_flags() {
   return flags;
 }
 
+// Labels and group boxes (system controls that answer HTTRANSPARENT) let the mouse through to what lies beneath.
+bool transparent_to_mouse(const Window& w, POINT pt) {
+  return w.cls && w.cls->system &&
+         static_cast<int16_t>(send_to(w.handle, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))) == HTTRANSPARENT;
+}
+
 // The deepest visible window under a screen point. For input, minimised windows keep their children out and
 // disabled children leave the input to their parent.
 HWND deepest_window_at(POINT pt, bool for_input) {
@@ -61,7 +67,7 @@ HWND deepest_window_at(POINT pt, bool for_input) {
     for (HWND h : w->children) {
       const Window* c = window_get(h);
       if (c && (c->style & WS_VISIBLE) && !(for_input && (c->style & WS_DISABLED)) &&
-          screen_window_rect(*c).contains(pt.x, pt.y)) {
+          screen_window_rect(*c).contains(pt.x, pt.y) && !(for_input && transparent_to_mouse(*c, pt))) {
         deeper = h;
         break;
       }
@@ -70,6 +76,20 @@ HWND deepest_window_at(POINT pt, bool for_input) {
     found = deeper;
   }
   return found;
+}
+
+// A button pressed in a child window is told to its parents (WM_PARENTNOTIFY with the point in each parent's
+// client coordinates), as the classic system does; the MDI client activates the clicked document this way.
+void notify_parents_of_click(HWND target, UINT message) {
+  if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK) message -= 2;
+  for (const Window* w = window_get(target); w && (w->style & WS_CHILD) && !(w->ex_style & WS_EX_NOPARENTNOTIFY);) {
+    const HWND parent = w->parent;
+    const Window* p = window_get(parent);
+    if (!p || parent == user_state().desktop) break;
+    const POINT& c = input().cursor;
+    send_to(parent, WM_PARENTNOTIFY, message, MAKELPARAM(c.x - client_origin_x(*p), c.y - client_origin_y(*p)));
+    w = window_get(parent);
+  }
 }
 
 void add(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -133,6 +153,8 @@ void convert_mouse(const InputEvent& e) {
     }
   }
 
+  if (down && !capture && hit == HTCLIENT) notify_parents_of_click(target, client_message);
+  if (!window_get(target)) return;
   if (hit == HTCLIENT) {
     const Window* w = window_get(target);
     const LPARAM client_pos = MAKELPARAM(s.cursor.x - client_origin_x(*w), s.cursor.y - client_origin_y(*w));

@@ -21,12 +21,9 @@ MessageBoxState& state() {
   return instance;
 }
 
-// The buttons of each MB_TYPEMASK value, left to right; unknown types show OK alone.
-struct ButtonSet {
-  int answers[3];
-  int count;
-};
+}  // namespace
 
+// The buttons of each MB_TYPEMASK value, left to right; unknown types show OK alone.
 ButtonSet buttons_of(UINT style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -49,8 +46,6 @@ int answer_unshown(LPCSTR text, LPCSTR caption, UINT style) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   return default_message_box_answer(style);
 }
-
-}  // namespace
 
 MessageBoxPresenter set_message_box_presenter(MessageBoxPresenter presenter) {
   MessageBoxPresenter previous = state().presenter;

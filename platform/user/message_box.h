@@ -10,5 +10,14 @@ using MessageBoxPresenter = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UIN
 // returns the one it replaces.
 MessageBoxPresenter set_message_box_presenter(MessageBoxPresenter presenter);
 
+struct ButtonSet {
+  int answers[3];
+  int count;
+};
+// The buttons of the style's button set (MB_TYPEMASK), left to right; an unknown set shows OK alone.
+ButtonSet buttons_of(UINT style);
+// What a box that cannot be shown does: its caption and text go to stderr and its default button answers.
+int answer_unshown(LPCSTR text, LPCSTR caption, UINT style);
+
 // The answer of the default button (MB_DEFBUTTONn) of the style's button set.
 int default_message_box_answer(UINT style);

@@ -216,10 +216,14 @@ int nc_hit_test(const Window& w, int sx, int sy) {
 }
 
 ScrollGeometry scroll_geometry(const Window& w, bool vertical) {
+  const FrameLayout f = frame_layout(w);
+  return scroll_geometry_in(vertical ? f.vscroll : f.hscroll, vertical, vertical ? w.vscroll : w.hscroll);
+}
+
+ScrollGeometry scroll_geometry_in(const IRect& bar, bool vertical, const ScrollBarState& s) {
   ScrollGeometry g;
   g.vertical = vertical;
-  const FrameLayout f = frame_layout(w);
-  g.bar = vertical ? f.vscroll : f.hscroll;
+  g.bar = bar;
   if (g.bar.empty()) return g;
   const int length = vertical ? g.bar.height() : g.bar.width();
   const int thickness = vertical ? g.bar.width() : g.bar.height();
@@ -227,7 +231,6 @@ ScrollGeometry scroll_geometry(const Window& w, bool vertical) {
   g.thumb_size = thickness;
   g.track_start = g.arrow - 1;
   g.track_end = length - g.arrow + 1;
-  const ScrollBarState& s = vertical ? w.vscroll : w.hscroll;
   const int room = g.track_end - g.track_start - g.thumb_size;
   if (room < 0 || s.max <= s.min) {
     g.thumb_size = 0;

@@ -35,6 +35,8 @@ struct ScrollGeometry {
   int track_start = 0, track_end = 0;   // the range the thumb may occupy
 };
 ScrollGeometry scroll_geometry(const Window& w, bool vertical);
+// The same for a bar at a given place (window coordinates), as the scroll bar control lays itself out.
+ScrollGeometry scroll_geometry_in(const IRect& bar, bool vertical, const ScrollBarState& state);
 ScrollPart scroll_part_at(const ScrollGeometry& g, int window_x, int window_y);
 int scroll_pos_for_thumb(const ScrollBarState& s, const ScrollGeometry& g, int thumb_start);
 void draw_scroll_bar(HDC window_dc, const ScrollGeometry& g, ScrollPart pressed);

@@ -204,6 +204,11 @@ void track_scroll_bar(HWND hwnd, bool vertical, LPARAM screen_point) {
 }
 
 void nc_button_down(HWND hwnd, int hit, LPARAM screen_point) {
+  // A click on an icon opens its system menu, as a click on a system box or the menu bar opens theirs.
+  if (hit == HTMENU || hit == HTSYSMENU || (hit == HTCAPTION && IsIconic(hwnd))) {
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, screen_point);
+    return;
+  }
   switch (hit) {
     case HTCAPTION:
     case HTLEFT: case HTRIGHT: case HTTOP: case HTBOTTOM:

@@ -84,7 +84,9 @@ bool paint_take(MSG& msg, HWND hwnd, UINT first, UINT last) {
       continue;
     }
     if (w->update.empty()) continue;
-    const bool icon_message = (w->style & WS_MINIMIZE) && w->cls && !w->cls->icon;
+    // A minimised window whose class has an icon gets WM_PAINTICON (the default draws the icon, a program may
+    // draw over it); without a class icon it gets WM_PAINT and draws its icon itself.
+    const bool icon_message = (w->style & WS_MINIMIZE) && w->cls && w->cls->icon;
     msg = MSG{h, static_cast<UINT>(icon_message ? WM_PAINTICON : WM_PAINT), 0, 0, tick_now(), {}};
     return true;
   }
@@ -197,7 +199,7 @@ void UpdateWindow(HWND hwnd) {
     return;
   }
   if (!w->update.empty()) {
-    const bool icon_message = (w->style & WS_MINIMIZE) && w->cls && !w->cls->icon;
+    const bool icon_message = (w->style & WS_MINIMIZE) && w->cls && w->cls->icon;
     send_to(hwnd, icon_message ? WM_PAINTICON : WM_PAINT, 0, 0);
   }
 }

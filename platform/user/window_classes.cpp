@@ -4,10 +4,19 @@
 #include <cstring>
 #include <strings.h>
 
+#include "user/control_common.h"
+#include "user/mdi_record.h"
 #include "user/window_classes.h"
 #include "user/window_record.h"
 
 std::shared_ptr<WindowClass> find_class(LPCSTR name) {
+  // The controls and the dialog class exist before any program looks for a class.
+  static bool controls_registered = false;
+  if (!controls_registered) {
+    controls_registered = true;
+    register_control_classes();
+    register_mdi_client_class();
+  }
   if (!name) return nullptr;
   if (IS_INTRESOURCE(name)) return nullptr;
   for (const auto& c : user_state().classes)

@@ -6,6 +6,8 @@
 // Recomputes the client area after a style change (scroll bars, caption) with the same window rectangle.
 void frame_changed(Window& w);
 void show_internal(Window& w, bool show);
+// The place of the n-th icon along the bottom of an area, left to right, rows upwards.
+IRect icon_slot_rect(const IRect& area, int slot);
 HWND activate_window(HWND top, int how);
 // Gives activation to another top-level window when `leaving` is hidden, minimised or destroyed.
 void activate_other(HWND leaving);

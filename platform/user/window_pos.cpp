@@ -48,14 +48,10 @@ IRect parent_client_bounds(const Window& w) {
 
 // Icons line up along the bottom of the parent's client area, left to right, in the first free place.
 IRect icon_rect(const Window& w) {
-  const int spacing = GetSystemMetrics(SM_CXICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   const IRect area = parent_client_bounds(w);
   const Window* parent = window_get(w.parent);
   for (int slot = 0;; ++slot) {
-    const int per_row = std::max(1, area.width() / spacing);
-    const int x = area.left + (slot % per_row) * spacing + (spacing - icon) / 2;
-    const int y = area.bottom - (slot / per_row + 1) * spacing + 8;
-    const IRect candidate{x, y, x + icon, y + icon};
+    const IRect candidate = icon_slot_rect(area, slot);
     bool taken = false;
     for (HWND h : parent->children) {
       const Window* s = window_get(h);
@@ -121,6 +117,14 @@ void reorder(Window& w, HWND after) {
 }
 
 }  // namespace
+
+IRect icon_slot_rect(const IRect& area, int slot) {
+  const int spacing = GetSystemMetrics(SM_CXICONSPACING), icon = GetSystemMetrics(SM_CXICON);
+  const int per_row = std::max(1, area.width() / spacing);
+  const int x = area.left + (slot % per_row) * spacing + (spacing - icon) / 2;
+  const int y = area.bottom - (slot / per_row + 1) * spacing + 8;
+  return {x, y, x + icon, y + icon};
+}
 
 void frame_changed(Window& w) {
   apply_rect(w, w.rect, true, true);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gdi/screen.h"
+#include "user/menu_system.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
 #include "user/window_classes.h"
@@ -60,6 +61,7 @@ void free_window(HWND hwnd) {
   const std::vector<HWND> children = w->children;
   for (HWND c : children) free_window(c);
   send_to(hwnd, WM_NCDESTROY, 0, 0);
+  if (Window* still = window_get(hwnd)) menu_window_destroyed(*still);
   UserState& s = user_state();
   if (s.focus == hwnd) s.focus = 0;
   if (s.capture == hwnd) s.capture = 0;
@@ -113,6 +115,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
   w.parent = (style & WS_CHILD) ? parent : s.desktop;
   w.owner = (style & WS_CHILD) ? 0 : top_level_of(parent);
   w.id = menu;
+  // An overlapped window created without a menu gets the menu its class names.
+  if (!(style & WS_CHILD) && !menu) w.id = load_class_menu(*cls);
   w.instance = instance;
   w.extra.assign(static_cast<size_t>(cls->window_extra), 0);
   if (style & WS_CHILD) {

@@ -37,7 +37,8 @@ void on_paint(HWND hwnd) {
 LRESULT CALLBACK ClockWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
-      g_limit = static_cast<int>(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+      // A document: the limit is the creation value of the MDI create record.
+      g_limit = static_cast<int>(static_cast<const MDICREATESTRUCT*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams)->lParam);
       SetTimer(hwnd, kTimerId, kInterval, nullptr);
       return 0;
     case WM_TIMER:
@@ -51,6 +52,6 @@ LRESULT CALLBACK ClockWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_PAINT: on_paint(hwnd); return 0;
     case WM_DESTROY: KillTimer(hwnd, kTimerId); return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }

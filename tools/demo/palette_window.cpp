@@ -66,12 +66,27 @@ void on_paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
+// Minimised, the picture itself, shrunk to the icon, is drawn over the class icon.
+void on_paint_icon(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  HPALETTE old = SelectPalette(hdc, g_palette, TRUE);
+  RealizePalette(hdc);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  StretchDIBits(hdc, 0, 0, r.right, r.bottom, 0, 0, 64, 4, g_bits.data(), reinterpret_cast<const BITMAPINFO*>(&g_dib),
+                DIB_PAL_COLORS, SRCCOPY);
+  SelectPalette(hdc, old, TRUE);
+  EndPaint(hwnd, &ps);
+}
+
 }  // namespace
 
 LRESULT CALLBACK PaletteWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: on_create(); return 0;
     case WM_PAINT: on_paint(hwnd); return 0;
+    case WM_PAINTICON: on_paint_icon(hwnd); return 0;
     case WM_QUERYNEWPALETTE:
       if (realise(hwnd, FALSE)) InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
@@ -84,6 +99,6 @@ LRESULT CALLBACK PaletteWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       DeleteObject(g_palette);
       return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -95,7 +95,9 @@ void on_paint(HWND hwnd) {
 LRESULT CALLBACK ScrollWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: on_create(hwnd); return 0;
-    case WM_SIZE: on_size(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SIZE:
+      on_size(hwnd, LOWORD(lParam), HIWORD(lParam));
+      return DefMDIChildProc(hwnd, msg, wParam, lParam);
     case WM_VSCROLL: on_scroll(hwnd, true, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam))); return 0;
     case WM_HSCROLL: on_scroll(hwnd, false, static_cast<int>(wParam), static_cast<int16_t>(LOWORD(lParam))); return 0;
     case WM_KEYDOWN:
@@ -105,7 +107,6 @@ LRESULT CALLBACK ScrollWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (wParam == VK_PRIOR) on_scroll(hwnd, true, SB_PAGEUP, 0);
       return 0;
     case WM_PAINT: on_paint(hwnd); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }

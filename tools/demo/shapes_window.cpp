@@ -90,6 +90,6 @@ LRESULT CALLBACK ShapesWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       EndPaint(hwnd, &ps);
       return 0;
     }
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefMDIChildProc(hwnd, msg, wParam, lParam);
   }
 }
