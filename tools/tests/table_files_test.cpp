@@ -80,8 +80,7 @@ TEST(TableFiles, BandTablesFollowTheBandRules) {
   overlap[4] = 3;
   std::vector<uint8_t> past_end = standard;
   past_end[31] = 64;
-  std::vector<uint8_t> short_file = standard;
-  short_file.pop_back();
+  const std::vector<uint8_t> short_file(standard.begin(), standard.end() - 1);
   for (const auto& bytes : {zero_start, overlap, past_end, short_file}) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(read_band_table(write_bytes(folder, "bad.bt", bytes), table));
