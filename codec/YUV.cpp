@@ -184,14 +184,18 @@ bool colour_forward(RowSource& source) {
     BYTE* Y = buf[0].data();
     BYTE* U = buf[1].data();
     BYTE* V = buf[2].data();
-    for (int c = 0; c < w; ++c) {
+    // phase and chroma are c % hy and c / hy, counted rather than divided.
+    for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
       const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
       Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
-      const int phase = c % hy;
       if (in_u && phase < hu)
-        U[c / hy] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
+        U[chroma] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
       if (in_v && phase < hv)
-        V[c / hy] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
+        V[chroma] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
+      if (++phase == hy) {
+        phase = 0;
+        ++chroma;
+      }
     }
     std::memset(Y + w, Y[w - 1], IMG[0].col - w);
     const bool takes[3] = {true, in_u, in_v};
@@ -314,11 +318,14 @@ bool colour_inverse(LONG image, int w, int h) {
     if (!ok) break;
     int u = 128, v = 128;
     BYTE* o = out.data();
-    for (int c = 0; c < w; ++c, o += 3) {
+    for (int c = 0, phase = 0, chroma = 0; c < w; ++c, o += 3) {
       const int y4 = 4 * rows[0][c];
-      const int phase = c % hy;
-      if (phase < hu) u = rows[1][c / hy];
-      if (phase < hv) v = rows[2][c / hy];
+      if (phase < hu) u = rows[1][chroma];
+      if (phase < hv) v = rows[2][chroma];
+      if (++phase == hy) {
+        phase = 0;
+        ++chroma;
+      }
       o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u]) >> 2, 16, 235));
       o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v] - lutUG[u]) >> 2, 16, 235));
       o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v]) >> 2, 16, 235));

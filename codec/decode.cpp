@@ -17,20 +17,63 @@ BYTE fetch_byte() {
   return Codep[CodeBufPoint++];
 }
 
-struct ClassTables {
-  const int16_t* ml;
-  const int16_t* mincode;
-  const int16_t* maxcode;
-  const int16_t* valptr;
-  const uint8_t* hval;
+// The reader's next bits without reading them: the bits left in beef, then whole bytes of the window up to the
+// first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
+struct Peek {
+  uint32_t bits;
+  int count;
 };
 
-int decode_with(const ClassTables& t) { return decode(*t.ml, t.mincode, t.maxcode, t.valptr, t.hval); }
+Peek peek_bits() {
+  Peek p{ByteCnt > 0 ? (static_cast<uint32_t>(beef) << 24) & (~0u << (32 - ByteCnt)) : 0u, ByteCnt};
+  for (WORD i = CodeBufPoint; i < kCodeWindow && p.count <= 16 && Codep[i] != 0xFF; ++i) {
+    p.bits |= static_cast<uint32_t>(Codep[i]) << (24 - p.count);
+    p.count += 8;
+  }
+  return p;
+}
 
-const ClassTables kDc[2] = {{&dc_ml, dc_mincode, dc_maxcode, dc_valptr, dc_hval},
-                            {&Colordc_ml, Colordc_mincode, Colordc_maxcode, Colordc_valptr, Colordc_hval}};
-const ClassTables kAc[2] = {{&ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval},
-                            {&Colorac_ml, Colorac_mincode, Colorac_maxcode, Colorac_valptr, Colorac_hval}};
+// Takes n peeked bits (n <= the peeked count), leaving the state nextbit would leave after n calls.
+void consume_bits(int n) {
+  if (n <= ByteCnt) {
+    beef = static_cast<BYTE>(beef << n);
+    ByteCnt = static_cast<int16_t>(ByteCnt - n);
+    return;
+  }
+  n -= ByteCnt;
+  for (; n > 8; n -= 8) ++CodeBufPoint;
+  beef = static_cast<BYTE>(Codep[CodeBufPoint++] << n);
+  ByteCnt = static_cast<int16_t>(8 - n);
+}
+
+// The bit-by-bit rule over any bit source: the symbol, -1 for an invalid code, or kStopped when next_bit had no
+// bit to give (a marker, or the end of what is known).
+constexpr int kStopped = -2;
+
+template <class NextBit>
+int match_code(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval,
+               NextBit next_bit) {
+  int bit = next_bit();
+  if (bit < 0) return kStopped;
+  unsigned code = static_cast<unsigned>(bit);
+  int l = 1;
+  for (;;) {
+    const unsigned max = static_cast<uint16_t>(maxcode[l - 1]);
+    if (l == ml) {
+      if (code > max) return -1;
+      break;
+    }
+    if (maxcode[l - 1] != -1 && code <= max) break;
+    if (l == 16) return -1;
+    bit = next_bit();
+    if (bit < 0) return kStopped;
+    code = 2 * code + static_cast<unsigned>(bit);
+    ++l;
+  }
+  const int index = valptr[l - 1] + static_cast<int>(code) - static_cast<uint16_t>(mincode[l - 1]);
+  if (index < 0 || index >= kHvalSize) return -1;
+  return hval[index];
+}
 
 }  // namespace
 
@@ -62,6 +105,13 @@ int nextbit() {
 }
 
 int receive(int s) {
+  if (markersign != 'y' && s > 0) {
+    const Peek p = peek_bits();
+    if (s <= p.count) {
+      consume_bits(s);
+      return static_cast<int>(p.bits >> (32 - s));
+    }
+  }
   int v = 0;
   for (int i = 0; i < s; ++i) {
     const int bit = nextbit();
@@ -77,30 +127,40 @@ int16_t extend(int v, int s) {
 }
 
 int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval) {
-  unsigned code = static_cast<unsigned>(nextbit());
-  if (markersign == 'y') return -1;
-  int l = 1;
-  for (;;) {
-    const unsigned max = static_cast<uint16_t>(maxcode[l - 1]);
-    if (l == ml) {
-      if (code > max) return -1;
-      break;
-    }
-    if (maxcode[l - 1] != -1 && code <= max) break;
-    if (l == 16) return -1;
-    code = 2 * code + static_cast<unsigned>(nextbit());
-    if (markersign == 'y') return -1;
-    ++l;
+  const int answer = match_code(ml, mincode, maxcode, valptr, hval, [] {
+    const int bit = nextbit();
+    return markersign == 'y' ? -1 : bit;
+  });
+  return answer == kStopped ? -1 : answer;
+}
+
+void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup) {
+  for (unsigned pattern = 0; pattern < (1u << kLookupBits); ++pattern) {
+    int used = 0;
+    const int answer = match_code(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval, [&] {
+      return used < kLookupBits ? static_cast<int>(pattern >> (kLookupBits - 1 - used++)) & 1 : -1;
+    });
+    lookup[pattern] = answer == kStopped ? 0 : static_cast<uint16_t>(used << 9 | (answer + 1));
   }
-  const int index = valptr[l - 1] + static_cast<int>(code) - static_cast<uint16_t>(mincode[l - 1]);
-  if (index < 0 || index >= kHvalSize) return -1;
-  return hval[index];
+}
+
+int decode_symbol(const HuffmanDecodeTable& table) {
+  if (markersign != 'y') {
+    const Peek p = peek_bits();
+    const unsigned entry = table.lookup[p.bits >> (32 - kLookupBits)];
+    const int length = static_cast<int>(entry >> 9);
+    if (length != 0 && length <= p.count) {
+      consume_bits(length);
+      return static_cast<int>(entry & 0x1FF) - 1;
+    }
+  }
+  return decode(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval);
 }
 
 int decode_dc(int c) {
   int16_t& p = predictor(c);
   zz[0] = p;
-  const int s = decode_with(kDc[c ? 1 : 0]);
+  const int s = decode_symbol(kDcDecodeTables[c ? 1 : 0]);
   if (s < 0 || s > 16) return 0;
   const int bits = receive(s);
   if (markersign == 'y') return 0;
@@ -110,9 +170,9 @@ int decode_dc(int c) {
 
 int decode_ac(int c) {
   std::memset(zz + 1, 0, 63 * sizeof zz[0]);
-  const ClassTables& tables = kAc[c ? 1 : 0];
+  const HuffmanDecodeTable& tables = kAcDecodeTables[c ? 1 : 0];
   for (int k = 1;;) {
-    const int symbol = decode_with(tables);
+    const int symbol = decode_symbol(tables);
     if (symbol < 0) return 0;
     const int r = symbol >> 4, s = symbol & 15;
     if (s == 0) {

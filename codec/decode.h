@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "hut.h"
+
 extern int16_t ByteCnt;  // bits left in beef; 0 makes the reader fetch the next byte
 
 // The next data bit; at a marker it returns 0, sets markersign to 'y' and leaves CodeBufPoint on the 0xFF.
@@ -12,8 +14,13 @@ int nextbit();
 int receive(int s);
 // The signed value of an s-bit magnitude field.
 int16_t extend(int v, int s);
-// The next symbol by the given decoder table, or -1 when a marker or an invalid code ends the block.
+// The next symbol by the given decoder table, or -1 when a marker or an invalid code ends the block; reads bit by
+// bit and is the rule the lookup below must answer exactly like.
 int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval);
+// The same answer and reader state as decode, through the table's lookup when the next bits are plain data.
+int decode_symbol(const HuffmanDecodeTable& table);
+// Fills table.lookup-sized `lookup` from the table's code arrays.
+void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup);
 // One block of component c into zz. Each returns 1, or 0 when the block was given up (a marker or an invalid
 // code); a block given up keeps the predictor as its DC value and zeros elsewhere from that point.
 int decode_dc(int c);

@@ -2,6 +2,7 @@
 // stuffing 0x00 after each 0xFF; a failed window write ends the scan at once.
 #include "hcode.h"
 
+#include <bit>
 #include <cstring>
 
 #include "codebuf.h"
@@ -31,11 +32,7 @@ uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v < 0 ? v -
 
 }  // namespace
 
-int category(unsigned v) {
-  int s = 0;
-  for (; v; v >>= 1) ++s;
-  return s;
-}
+int category(unsigned v) { return static_cast<int>(std::bit_width(v)); }
 
 WORD tran(int size) {
   const uint32_t bits = CodeWord & ((1u << size) - 1u);

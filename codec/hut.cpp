@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "JPEG.h"
+#include "decode.h"
 
 // ---- Default tables ---------------------------------------------------------------------------------
 const uint8_t DCHufLum[1 + 16 + 12] = {
@@ -67,6 +68,15 @@ int16_t ac_mincode[16], ac_maxcode[16], ac_valptr[16], ac_ml;
 int16_t Colordc_mincode[16], Colordc_maxcode[16], Colordc_valptr[16], Colordc_ml;
 int16_t Colorac_mincode[16], Colorac_maxcode[16], Colorac_valptr[16], Colorac_ml;
 uint8_t dc_hval[kHvalSize], ac_hval[kHvalSize], Colordc_hval[kHvalSize], Colorac_hval[kHvalSize];
+uint16_t dc_lookup[1 << kLookupBits], ac_lookup[1 << kLookupBits];
+uint16_t Colordc_lookup[1 << kLookupBits], Colorac_lookup[1 << kLookupBits];
+
+const HuffmanDecodeTable kDcDecodeTables[2] = {
+    {&dc_ml, dc_mincode, dc_maxcode, dc_valptr, dc_hval, dc_lookup},
+    {&Colordc_ml, Colordc_mincode, Colordc_maxcode, Colordc_valptr, Colordc_hval, Colordc_lookup}};
+const HuffmanDecodeTable kAcDecodeTables[2] = {
+    {&ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval, ac_lookup},
+    {&Colorac_ml, Colorac_mincode, Colorac_maxcode, Colorac_valptr, Colorac_hval, Colorac_lookup}};
 
 namespace {
 
@@ -149,18 +159,21 @@ void decoder_table(int t) {
   struct Target {
     int16_t *mincode, *maxcode, *valptr, *ml;
     uint8_t* hval;
+    uint16_t* lookup;
   };
   static const Target kTargets[] = {
-      {dc_mincode, dc_maxcode, dc_valptr, &dc_ml, dc_hval},
-      {ac_mincode, ac_maxcode, ac_valptr, &ac_ml, ac_hval},
-      {Colordc_mincode, Colordc_maxcode, Colordc_valptr, &Colordc_ml, Colordc_hval},
-      {Colorac_mincode, Colorac_maxcode, Colorac_valptr, &Colorac_ml, Colorac_hval},
+      {dc_mincode, dc_maxcode, dc_valptr, &dc_ml, dc_hval, dc_lookup},
+      {ac_mincode, ac_maxcode, ac_valptr, &ac_ml, ac_hval, ac_lookup},
+      {Colordc_mincode, Colordc_maxcode, Colordc_valptr, &Colordc_ml, Colordc_hval, Colordc_lookup},
+      {Colorac_mincode, Colorac_maxcode, Colorac_valptr, &Colorac_ml, Colorac_hval, Colorac_lookup},
   };
   const Target& target = kTargets[t - 1];
   *target.ml = 0;
   table_define(target.mincode, target.maxcode, target.valptr, *target.ml);
   std::memcpy(target.hval, huffval, 256);
   target.hval[256] = 0;
+  build_decode_lookup({target.ml, target.mincode, target.maxcode, target.valptr, target.hval, target.lookup},
+                      target.lookup);
 }
 
 }  // namespace

@@ -25,6 +25,23 @@ extern int16_t Colordc_mincode[16], Colordc_maxcode[16], Colordc_valptr[16], Col
 extern int16_t Colorac_mincode[16], Colorac_maxcode[16], Colorac_valptr[16], Colorac_ml;
 extern uint8_t dc_hval[kHvalSize], ac_hval[kHvalSize], Colordc_hval[kHvalSize], Colorac_hval[kHvalSize];
 
+// First-level lookup by the next kLookupBits bits: what the bit-by-bit decoder answers for codes it settles within
+// those bits, as (length << 9) | (answer + 1); 0 where it needs more bits.
+constexpr int kLookupBits = 9;
+extern uint16_t dc_lookup[1 << kLookupBits], ac_lookup[1 << kLookupBits];
+extern uint16_t Colordc_lookup[1 << kLookupBits], Colorac_lookup[1 << kLookupBits];
+
+// One decoder table with its lookup, by component class (0 luminance, 1 chrominance).
+struct HuffmanDecodeTable {
+  const int16_t* ml;
+  const int16_t* mincode;
+  const int16_t* maxcode;
+  const int16_t* valptr;
+  const uint8_t* hval;
+  const uint16_t* lookup;
+};
+extern const HuffmanDecodeTable kDcDecodeTables[2], kAcDecodeTables[2];
+
 // Builds the encoder tables of DC and AC table 0, and for class 1 (colour) also of tables 1.
 void Init_H_Coder(int component_class);
 // Builds the decoder tables the same way.

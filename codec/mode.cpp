@@ -76,7 +76,14 @@ inline void forward_pass(const int16_t* x, int step, int16_t* out, int out_step)
 }
 
 // One pass of the inverse transform; the row pass keeps full precision, the column pass shifts by 2.
+// With every AC term zero all products but the DC one are c * 0 = 0, so the eight outputs equal the DC path's;
+// most rows of a quantised block take that exact shortcut.
 inline void inverse_pass(const int16_t* X, int step, int16_t* out, int out_step, int shift) {
+  if ((X[step] | X[2 * step] | X[3 * step] | X[4 * step] | X[5 * step] | X[6 * step] | X[7 * step]) == 0) {
+    const int16_t dc = w(MUL(C4, X[0]) >> shift);
+    for (int i = 0; i < 8; ++i) out[i * out_step] = dc;
+    return;
+  }
   const int16_t e0 = MUL(C4, w(X[0] + X[4 * step])), e1 = MUL(C4, w(X[0] - X[4 * step]));
   const int16_t c = w(MUL(S2, X[2 * step]) - MUL(C2, X[6 * step]));
   const int16_t d = w(MUL(C2, X[2 * step]) + MUL(S2, X[6 * step]));

@@ -155,19 +155,12 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
 }
 
 // ---- Decoding -------------------------------------------------------------------------------------------
-struct AcTables {
-  const int16_t *ml, *mincode, *maxcode, *valptr;
-  const uint8_t* hval;
-};
-const AcTables kAcTables[2] = {{&ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval},
-                               {&Colorac_ml, Colorac_mincode, Colorac_maxcode, Colorac_valptr, Colorac_hval}};
-
 // Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
 bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
-  const AcTables& t = kAcTables[c ? 1 : 0];
+  const HuffmanDecodeTable& t = kAcDecodeTables[c ? 1 : 0];
   const size_t start = pos;
   do {
-    const int symbol = decode(*t.ml, t.mincode, t.maxcode, t.valptr, t.hval);
+    const int symbol = decode_symbol(t);
     if (symbol < 0) return false;
     const int r = symbol >> 4, s = symbol & 15;
     const size_t block_end = (pos / L + 1) * L;

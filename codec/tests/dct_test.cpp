@@ -109,6 +109,26 @@ TEST(Quant, RoundsHalvesAwayFromZero) {
   }
 }
 
+// Quant multiplies by reciprocals; every 16-bit value and every table entry (0 standing for 1) must give the
+// quotient of the division rule.
+TEST(Quant, EqualsTheDivisionRuleForEveryValueAndEntry) {
+  for (int q = 0; q < 256; ++q) {
+    uint8_t table[64];
+    std::fill(table, table + 64, static_cast<uint8_t>(q));
+    const int d = q ? q : 1;
+    for (int first = -32768; first < 32768; first += 64) {
+      int16_t block[64];
+      for (int i = 0; i < 64; ++i) block[i] = static_cast<int16_t>(first + i);
+      Quant(block, table);
+      for (int i = 0; i < 64; ++i) {
+        const int v = first + i;
+        const int expected = v > 0 ? (v + d / 2) / d : v < 0 ? (v - d / 2) / d : 0;
+        ASSERT_EQ(block[i], static_cast<int16_t>(expected)) << v << " / " << q;
+      }
+    }
+  }
+}
+
 TEST(Dequant, MultipliesNonZeroValues) {
   int16_t block[64] = {2, 0, -3};
   uint8_t table[64];
