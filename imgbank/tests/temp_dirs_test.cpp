@@ -106,8 +106,8 @@ TEST(TempDirEntry, Completion) {
     const char* cwd;
     const char* entry;
   } cases[] = {
-      {"tmp", "/work", "/work/tmp/"}, {"tmp", "/", "/tmp/"},          {"/tmp", "/work", "/tmp/"},
-      {"/swap/", "/x", "/swap/"},     {"", "/work", ""},              {"a/b", "/w/", "/w/a/b/"},
+      {"tmp", "/home/ann", "/home/ann/tmp/"}, {"tmp", "/", "/tmp/"},          {"/tmp", "/home/ann", "/tmp/"},
+      {"/swap/", "/x", "/swap/"},     {"", "/home/ann", ""},              {"a/b", "/w/", "/w/a/b/"},
   };
   for (const auto& c : cases) EXPECT_EQ(complete_temp_dir(c.typed, c.cwd), c.entry) << c.typed;
   std::string long_cwd(300, 'x');
