@@ -33,30 +33,30 @@ void reset_status(Driver& d) {
   d.SETDSPMSSTATUS(kDspMatrix, 0);
 }
 
-LONG make_image(const ImageSpec& spec) {
+LONG make_image(const ImageShape& shape) {
   IMGINFO info{};
-  info.ImgHd.wiFilebpp = spec.bits;
-  info.ImgHd.wiWidth = static_cast<WORD>(spec.width);
-  info.ImgHd.wiHeight = static_cast<WORD>(spec.height);
-  info.ImgHd.wiImgAttr = spec.gray ? kImgGray : 0;
-  if (spec.bits == 1) {
+  info.ImgHd.wiFilebpp = shape.bits;
+  info.ImgHd.wiWidth = static_cast<WORD>(shape.width);
+  info.ImgHd.wiHeight = static_cast<WORD>(shape.height);
+  info.ImgHd.wiImgAttr = shape.gray ? kImgGray : 0;
+  if (shape.bits == 1) {
     info.ColTab[0] = RGBQUAD{0, 0, 0, 0};
     info.ColTab[1] = RGBQUAD{255, 255, 255, 0};
   }
-  for (size_t i = 0; i < spec.colours.size() && i < 256; ++i) info.ColTab[i] = spec.colours[i];
+  for (size_t i = 0; i < shape.colours.size() && i < 256; ++i) info.ColTab[i] = shape.colours[i];
   const LONG image = ALLOC_IMG(&info);
   EXPECT_FALSE(imgbank_failed(image));
-  for (int y = 0; y < spec.height; ++y) {
+  for (int y = 0; y < shape.height; ++y) {
     tag_LnLock1 lock{};
     EXPECT_EQ(LOCK_LINES(image, static_cast<WORD>(y), 1, &lock), 0);
     BYTE* row = lock.LnTab[0];
     std::memset(row, 0, info.ImgHd.wiWidthBytes);
-    for (int x = 0; x < spec.width; ++x) {
-      const std::vector<BYTE> p = spec.pixel(x, y);
-      if (spec.bits == 1) {
+    for (int x = 0; x < shape.width; ++x) {
+      const std::vector<BYTE> p = shape.pixel(x, y);
+      if (shape.bits == 1) {
         if (p[0] & 1) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
       } else {
-        std::memcpy(row + x * (spec.bits / 8), p.data(), spec.bits / 8);
+        std::memcpy(row + x * (shape.bits / 8), p.data(), shape.bits / 8);
       }
     }
     UNLOCK_LINES(lock.h, 0);

@@ -28,7 +28,7 @@ Driver& driver(const char* file);
 void reset_status(Driver& d);
 
 // A picture of IMGBANK; pixel(x, y) gives the bytes of one pixel (1 for indexes, 3 for red, green, blue).
-struct ImageSpec {
+struct ImageShape {
   WORD bits = 8;  // 1, 8 or 24
   int width = 1;
   int height = 1;
@@ -36,7 +36,7 @@ struct ImageSpec {
   std::vector<RGBQUAD> colours = {};  // for 8-bit pictures
   std::function<std::vector<BYTE>(int x, int y)> pixel = {};
 };
-LONG make_image(const ImageSpec& spec);
+LONG make_image(const ImageShape& shape);
 
 // A packed DIB: header and colour table in one block, bits in another; rows bottom-up.
 struct Dib {

@@ -33,7 +33,7 @@ class BoundedOutput {
   size_t m_length = 0;
 };
 
-struct FieldSpec {
+struct FieldFormat {
   bool left = false;
   bool zero_pad = false;
   bool alternate = false;
@@ -51,15 +51,15 @@ int read_count(const char*& p) {
   return value;
 }
 
-void put_padded(BoundedOutput& out, const FieldSpec& spec, std::string_view text) {
-  const int pad = spec.width - static_cast<int>(text.size());
-  if (!spec.left) out.repeat(' ', pad);
+void put_padded(BoundedOutput& out, const FieldFormat& field, std::string_view text) {
+  const int pad = field.width - static_cast<int>(text.size());
+  if (!field.left) out.repeat(' ', pad);
   out.put(text);
-  if (spec.left) out.repeat(' ', pad);
+  if (field.left) out.repeat(' ', pad);
 }
 
 // prefix is the sign or "0x"; zeros from the precision or the '0' flag go between it and the digits.
-void put_number(BoundedOutput& out, const FieldSpec& spec, std::string_view prefix, uint32_t magnitude,
+void put_number(BoundedOutput& out, const FieldFormat& field, std::string_view prefix, uint32_t magnitude,
                 unsigned base, bool upper) {
   const char* digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   char digits[16];
@@ -68,18 +68,18 @@ void put_number(BoundedOutput& out, const FieldSpec& spec, std::string_view pref
     digits[count++] = digit_set[magnitude % base];
     magnitude /= base;
   } while (magnitude != 0);
-  if (spec.precision == 0 && count == 1 && digits[0] == '0') count = 0;
+  if (field.precision == 0 && count == 1 && digits[0] == '0') count = 0;
 
-  int zeros = spec.precision > count ? spec.precision - count : 0;
+  int zeros = field.precision > count ? field.precision - count : 0;
   const int used = static_cast<int>(prefix.size()) + zeros + count;
-  if (spec.zero_pad && !spec.left && spec.precision < 0 && spec.width > used) zeros += spec.width - used;
-  const int pad = spec.width - static_cast<int>(prefix.size()) - zeros - count;
+  if (field.zero_pad && !field.left && field.precision < 0 && field.width > used) zeros += field.width - used;
+  const int pad = field.width - static_cast<int>(prefix.size()) - zeros - count;
 
-  if (!spec.left) out.repeat(' ', pad);
+  if (!field.left) out.repeat(' ', pad);
   out.put(prefix);
   out.repeat('0', zeros);
   while (count > 0) out.put(digits[--count]);
-  if (spec.left) out.repeat(' ', pad);
+  if (field.left) out.repeat(' ', pad);
 }
 
 }  // namespace
@@ -96,17 +96,17 @@ int wvnsprintf(LPSTR out_buffer, int size, LPCSTR format, va_list args) {
       out.put(*p);
       continue;
     }
-    FieldSpec spec;
+    FieldFormat field;
     for (++p;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '0') spec.zero_pad = true;
-      else if (*p == '#') spec.alternate = true;
+      if (*p == '-') field.left = true;
+      else if (*p == '0') field.zero_pad = true;
+      else if (*p == '#') field.alternate = true;
       else break;
     }
-    spec.width = read_count(p);
+    field.width = read_count(p);
     if (*p == '.') {
       ++p;
-      spec.precision = read_count(p);
+      field.precision = read_count(p);
     }
     if (*p == 'l' || *p == 'L') ++p;
     switch (*p) {
@@ -114,30 +114,30 @@ int wvnsprintf(LPSTR out_buffer, int size, LPCSTR format, va_list args) {
       case 'i': {
         const int32_t value = va_arg(args, int32_t);
         const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-        put_number(out, spec, value < 0 ? "-" : "", magnitude, 10, false);
+        put_number(out, field, value < 0 ? "-" : "", magnitude, 10, false);
         break;
       }
       case 'u':
-        put_number(out, spec, "", va_arg(args, uint32_t), 10, false);
+        put_number(out, field, "", va_arg(args, uint32_t), 10, false);
         break;
       case 'x':
       case 'X': {
         const uint32_t value = va_arg(args, uint32_t);
         const bool upper = *p == 'X';
-        put_number(out, spec, spec.alternate && value != 0 ? (upper ? "0X" : "0x") : "", value, 16, upper);
+        put_number(out, field, field.alternate && value != 0 ? (upper ? "0X" : "0x") : "", value, 16, upper);
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        put_padded(out, spec, std::string_view(&c, 1));
+        put_padded(out, field, std::string_view(&c, 1));
         break;
       }
       case 's': {
         const char* text = va_arg(args, const char*);
         if (!text) text = "(null)";
-        const size_t length = spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision))
+        const size_t length = field.precision >= 0 ? strnlen(text, static_cast<size_t>(field.precision))
                                                   : std::strlen(text);
-        put_padded(out, spec, std::string_view(text, length));
+        put_padded(out, field, std::string_view(text, length));
         break;
       }
       case '\0':

@@ -44,40 +44,40 @@ class DirList : public DialogTest {
 };
 
 TEST_F(DirList, ListsMatchingFilesOrDirectoriesAndShowsThePath) {
-  char spec[128] = "*.tif";
-  ASSERT_TRUE(DlgDirList(m_dialog, spec, kList, kNameLabel, 0));
+  char path[128] = "*.tif";
+  ASSERT_TRUE(DlgDirList(m_dialog, path, kList, kNameLabel, 0));
   EXPECT_EQ(listed(), (std::vector<std::string>{"a.tif", "B.TIF"}));
-  EXPECT_STREQ(spec, "*.tif");
+  EXPECT_STREQ(path, "*.tif");
   char shown[256];
   GetDlgItemText(m_dialog, kNameLabel, shown, sizeof shown);
   EXPECT_EQ(std::filesystem::path(shown), std::filesystem::canonical(m_root));
 
-  std::strcpy(spec, "*.*");
-  ASSERT_TRUE(DlgDirList(m_dialog, spec, kList, 0, DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE));
+  std::strcpy(path, "*.*");
+  ASSERT_TRUE(DlgDirList(m_dialog, path, kList, 0, DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE));
   EXPECT_EQ(listed(), (std::vector<std::string>{"[..]", "[/]", "[pics]"}));  // sorted; hidden ones stay out
-  std::strcpy(spec, "*");
-  ASSERT_TRUE(DlgDirList(m_dialog, spec, kList, 0, DDL_DIRECTORY));
+  std::strcpy(path, "*");
+  ASSERT_TRUE(DlgDirList(m_dialog, path, kList, 0, DDL_DIRECTORY));
   EXPECT_EQ(listed().size(), 6u);  // the four files, "[..]" and "[pics]"
 }
 
 TEST_F(DirList, APathEntersItsDirectoryAndLeavesTheFilePart) {
-  char spec[128] = "pics/*.tif";
-  ASSERT_TRUE(DlgDirList(m_dialog, spec, kList, 0, 0));
-  EXPECT_STREQ(spec, "*.tif");
+  char path[128] = "pics/*.tif";
+  ASSERT_TRUE(DlgDirList(m_dialog, path, kList, 0, 0));
+  EXPECT_STREQ(path, "*.tif");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(m_root + "/pics"));
   EXPECT_EQ(listed(), (std::vector<std::string>{"x.tif"}));
-  std::strcpy(spec, "..");  // a directory name alone is entered and listed whole
-  ASSERT_TRUE(DlgDirList(m_dialog, spec, kList, 0, 0));
-  EXPECT_STREQ(spec, "*.*");
+  std::strcpy(path, "..");  // a directory name alone is entered and listed whole
+  ASSERT_TRUE(DlgDirList(m_dialog, path, kList, 0, 0));
+  EXPECT_STREQ(path, "*.*");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(m_root));
-  std::strcpy(spec, "missing/*.tif");
-  EXPECT_FALSE(DlgDirList(m_dialog, spec, kList, 0, 0));
+  std::strcpy(path, "missing/*.tif");
+  EXPECT_FALSE(DlgDirList(m_dialog, path, kList, 0, 0));
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(m_root));
 }
 
 TEST_F(DirList, SelectionReadsBackAsAPath) {
-  char spec[128] = "*.gif";
-  DlgDirList(m_dialog, spec, kList, 0, DDL_DIRECTORY | DDL_DRIVES);
+  char path[128] = "*.gif";
+  DlgDirList(m_dialog, path, kList, 0, DDL_DIRECTORY | DDL_DRIVES);
   const struct {
     const char* entry;
     const char* path;

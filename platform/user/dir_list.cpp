@@ -41,7 +41,7 @@ bool name_matches(const std::string& pattern, const std::string& name) {
 std::vector<std::string> directory_listing(const std::string& pattern, UINT flags) {
   const size_t slash = pattern.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
-  const std::string spec = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const std::string name_pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const bool files = !(flags & DDL_EXCLUSIVE) || (flags & kFileKinds);
   const bool hidden = flags & DDL_HIDDEN;
   std::vector<std::string> plain, directories;
@@ -53,7 +53,7 @@ std::vector<std::string> directory_listing(const std::string& pattern, UINT flag
     if (name[0] == '.' && !hidden) continue;
     if (is_directory(dir + "/" + name)) {
       if (flags & DDL_DIRECTORY) directories.push_back("[" + name + "]");
-    } else if (files && name_matches(spec.empty() ? "*" : spec, name)) {
+    } else if (files && name_matches(name_pattern.empty() ? "*" : name_pattern, name)) {
       plain.push_back(name);
     }
   }
@@ -72,19 +72,19 @@ std::vector<std::string> directory_listing(const std::string& pattern, UINT flag
 extern "C" {
 
 int DlgDirList(HWND dialog, LPSTR path, int list_box, int static_path, UINT flags) {
-  std::string spec = (path && path[0]) ? path : "*.*";
+  std::string name_pattern = (path && path[0]) ? path : "*.*";
   std::string dir, file;
   // A name without wildcards that is a directory is entered, and everything in it is listed.
-  if (!has_wildcard(spec) && is_directory(spec)) {
-    dir = spec;
+  if (!has_wildcard(name_pattern) && is_directory(name_pattern)) {
+    dir = name_pattern;
     file = "*.*";
   } else {
-    const size_t slash = spec.rfind('/');
+    const size_t slash = name_pattern.rfind('/');
     if (slash != std::string::npos) {
-      dir = slash == 0 ? "/" : spec.substr(0, slash);
-      file = spec.substr(slash + 1);
+      dir = slash == 0 ? "/" : name_pattern.substr(0, slash);
+      file = name_pattern.substr(slash + 1);
     } else {
-      file = spec;
+      file = name_pattern;
     }
     if (file.empty()) file = "*.*";
   }

@@ -98,8 +98,8 @@ void centre(HWND dialog) {
 
 void init(HWND dialog) {
   centre(dialog);
-  char spec[128] = "*.*";
-  DlgDirList(dialog, spec, kFiles, 0, DDL_DIRECTORY);
+  char path[128] = "*.*";
+  DlgDirList(dialog, path, kFiles, 0, DDL_DIRECTORY);
   for (UINT id = IDS_FORMAT_FIRST; id <= IDS_FORMAT_LAST; ++id)
     SendDlgItemMessage(dialog, kFormat, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DemoText(id)));
   SendDlgItemMessage(dialog, kFormat, CB_SETCURSEL, 0, 0);
