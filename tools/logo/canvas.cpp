@@ -38,24 +38,25 @@ void Canvas::blend(int x, int y, Rgb colour, unsigned coverage) {
   set(x, y, mix(pixel(x, y), colour, coverage > 255 ? 255 : coverage));
 }
 
+Rgb Canvas::mean(int left, int top, int size) const {
+  unsigned sum[3] = {0, 0, 0};
+  for (int y = top; y < top + size; ++y) {
+    for (int x = left; x < left + size; ++x) {
+      const Rgb p = pixel(x, y);
+      sum[0] += p.r;
+      sum[1] += p.g;
+      sum[2] += p.b;
+    }
+  }
+  const unsigned area = static_cast<unsigned>(size * size);
+  auto rounded = [area](unsigned total) { return static_cast<uint8_t>((total + area / 2) / area); };
+  return {rounded(sum[0]), rounded(sum[1]), rounded(sum[2])};
+}
+
 Canvas Canvas::reduced(int factor) const {
   assert(m_width % factor == 0 && m_height % factor == 0);
   Canvas out(m_width / factor, m_height / factor, {0, 0, 0});
-  const unsigned area = static_cast<unsigned>(factor * factor);
-  for (int y = 0; y < out.m_height; ++y) {
-    for (int x = 0; x < out.m_width; ++x) {
-      unsigned sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < factor; ++dy) {
-        for (int dx = 0; dx < factor; ++dx) {
-          const Rgb p = pixel(x * factor + dx, y * factor + dy);
-          sum[0] += p.r;
-          sum[1] += p.g;
-          sum[2] += p.b;
-        }
-      }
-      out.set(x, y, {static_cast<uint8_t>((sum[0] + area / 2) / area), static_cast<uint8_t>((sum[1] + area / 2) / area),
-                     static_cast<uint8_t>((sum[2] + area / 2) / area)});
-    }
-  }
+  for (int y = 0; y < out.m_height; ++y)
+    for (int x = 0; x < out.m_width; ++x) out.set(x, y, mean(x * factor, y * factor, factor));
   return out;
 }

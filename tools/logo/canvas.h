@@ -25,6 +25,8 @@ class Canvas {
   // Rows top to bottom, red, green and blue per pixel, no padding.
   const std::vector<uint8_t>& samples() const { return m_samples; }
 
+  // The rounded mean colour of the size × size square at (left, top), which must lie inside the surface.
+  Rgb mean(int left, int top, int size) const;
   // Each factor × factor square becomes the mean of its pixels; the sizes must be multiples of factor.
   Canvas reduced(int factor) const;
 

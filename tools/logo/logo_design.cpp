@@ -79,20 +79,13 @@ void fill_rect(Canvas& canvas, int left, int top, int right, int bottom, Rgb col
     for (int x = left * kScale; x < right * kScale; ++x) canvas.blend(x, y, colour, coverage);
 }
 
-// A thin inner frame around the whole logo.
+// A thin gold line around the whole logo, inside its edge.
 void draw_frame(Canvas& canvas) {
-  constexpr int inset = 7;
-  const int w = kLogoWidth, h = kLogoHeight;
-  for (int i = 0; i < kScale; ++i) {
-    for (int x = inset * kScale; x < (w - inset) * kScale; ++x) {
-      canvas.blend(x, inset * kScale + i, kGold, 110);
-      canvas.blend(x, (h - inset) * kScale - 1 - i, kGold, 110);
-    }
-    for (int y = inset * kScale; y < (h - inset) * kScale; ++y) {
-      canvas.blend(inset * kScale + i, y, kGold, 110);
-      canvas.blend((w - inset) * kScale - 1 - i, y, kGold, 110);
-    }
-  }
+  constexpr int in = 7, w = kLogoWidth, h = kLogoHeight;
+  fill_rect(canvas, in, in, w - in, in + 1, kGold, 110);
+  fill_rect(canvas, in, h - in - 1, w - in, h - in, kGold, 110);
+  fill_rect(canvas, in, in + 1, in + 1, h - in - 1, kGold, 110);
+  fill_rect(canvas, w - in - 1, in + 1, w - in, h - in - 1, kGold, 110);
 }
 
 void draw_photo(Canvas& canvas) {
@@ -106,8 +99,7 @@ void draw_photo(Canvas& canvas) {
   const int size = kPhotoSize * kScale;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      canvas.set(kPhotoX * kScale + x, kPhotoY * kScale + y,
-                 photo((x + 0.5) / size, (y + 0.5) / size));
+      canvas.set(kPhotoX * kScale + x, kPhotoY * kScale + y, photo((x + 0.5) / size, (y + 0.5) / size));
     }
   }
 }
@@ -118,20 +110,10 @@ void code_in_blocks(Canvas& logo) {
   for (int by = 0; by < blocks; ++by) {
     for (int bx = 0; bx < blocks; ++bx) {
       if (bx + by < blocks + 2) continue;
-      unsigned sum[3] = {0, 0, 0};
-      for (int y = 0; y < kBlock; ++y) {
-        for (int x = 0; x < kBlock; ++x) {
-          const Rgb p = logo.pixel(kPhotoX + bx * kBlock + x, kPhotoY + by * kBlock + y);
-          sum[0] += p.r;
-          sum[1] += p.g;
-          sum[2] += p.b;
-        }
-      }
-      constexpr unsigned area = kBlock * kBlock;
-      const Rgb mean{static_cast<uint8_t>((sum[0] + area / 2) / area), static_cast<uint8_t>((sum[1] + area / 2) / area),
-                     static_cast<uint8_t>((sum[2] + area / 2) / area)};
+      const int left = kPhotoX + bx * kBlock, top = kPhotoY + by * kBlock;
+      const Rgb mean = logo.mean(left, top, kBlock);
       for (int y = 0; y < kBlock; ++y)
-        for (int x = 0; x < kBlock; ++x) logo.set(kPhotoX + bx * kBlock + x, kPhotoY + by * kBlock + y, mean);
+        for (int x = 0; x < kBlock; ++x) logo.set(left + x, top + y, mean);
     }
   }
 }
