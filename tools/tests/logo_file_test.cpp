@@ -43,10 +43,11 @@ TEST(LogoFile, ReadsBackAsA24BitPictureOfTheLogoSize) {
 }
 
 TEST(LogoFile, GeneratorWithoutItsFontsFailsAndWritesNothing) {
-  char folder[] = "/tmp/tavrin-logo-test-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string output = std::string(folder) + "/TVLOGO.TIF";
-  const std::string command = "TAVRIN_FONT_DIR=" + std::string(folder) + " '" + program_directory() +
+  std::string folder = (std::filesystem::temp_directory_path() / "tavrin-logo-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string output = folder + "/TVLOGO.TIF";
+  // An empty folder stands in for the fonts.
+  const std::string command = "TAVRIN_FONT_DIR='" + folder + "' '" + program_directory() +
                               "make-tavrin-logo' '" + output + "' 2.1 2>/dev/null";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
