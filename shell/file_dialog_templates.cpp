@@ -8,9 +8,9 @@ namespace {
 
 constexpr WORD kNoId = 0xFFFF;
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFTNOWORDWRAP;
 constexpr DWORD kValue = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-constexpr DWORD kDropDown = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kDropDown = WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST;
 constexpr DWORD kNameEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | LBS_STANDARD;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -24,8 +24,8 @@ const DialogItemTemplate kOpenItems[] = {
     {"", kIdFormatList, "COMBOBOX", kDropDown, 6, 14, 172, 72},
     {"File &Name:", kNoId, "STATIC", kLabel, 6, 31, 64, 8},
     {"", kIdFileName, "EDIT", kNameEdit, 6, 40, 132, 12},
-    {"Directory:", kNoId, "STATIC", kLabel, 6, 56, 36, 8},
-    {"Path", kIdDirectoryText, "STATIC", kValue, 42, 56, 136, 8},
+    {"Directory:", kNoId, "STATIC", kLabel, 6, 56, 38, 8},
+    {"Path", kIdDirectoryText, "STATIC", kValue, 46, 56, 132, 8},
     {"&Files:", kNoId, "STATIC", kLabel, 6, 68, 64, 8},
     {"", kIdFileList, "LISTBOX", kList, 6, 77, 64, 45},
     {"&Directories:", kNoId, "STATIC", kLabel, 74, 68, 64, 8},
@@ -42,8 +42,8 @@ const DialogItemTemplate kSaveItems[] = {
     {"", kIdCompression, "COMBOBOX", kDropDown, 6, 40, 104, 56},
     {"File &Name:", kNoId, "STATIC", kLabel, 6, 57, 64, 8},
     {"", kIdFileName, "EDIT", kNameEdit, 6, 66, 134, 12},
-    {"Directory:", kNoId, "STATIC", kLabel, 6, 82, 36, 8},
-    {"Path", kIdDirectoryText, "STATIC", kValue, 42, 82, 142, 8},
+    {"Directory:", kNoId, "STATIC", kLabel, 6, 82, 38, 8},
+    {"Path", kIdDirectoryText, "STATIC", kValue, 46, 82, 138, 8},
     {"&Files:", kNoId, "STATIC", kLabel, 6, 94, 64, 8},
     {"", kIdFileList, "LISTBOX", kList, 6, 103, 66, 32},
     {"&Directories:", kNoId, "STATIC", kLabel, 76, 94, 64, 8},
@@ -106,9 +106,9 @@ const DialogItemTemplate kJifInfoItems[] = {
 };
 
 const DialogItemTemplate kGammaItems[] = {
-    {"&Monitor Gamma:", 102, "STATIC", kLabel, 6, 9, 58, 8},
-    {"", kIdGamma, "EDIT", kNameEdit, 66, 7, 30, 12},
-    {"[0.01..7.99]", kIdGammaRange, "STATIC", kLabel, 100, 9, 52, 8},
+    {"&Monitor Gamma:", 102, "STATIC", kLabel, 6, 9, 62, 8},
+    {"", kIdGamma, "EDIT", kNameEdit, 70, 7, 30, 12},
+    {"[0.01..7.99]", kIdGammaRange, "STATIC", kLabel, 104, 9, 48, 8},
     {"OK", IDOK, "BUTTON", kDefaultButton, 26, 27, 40, 14},
     {"Cancel", IDCANCEL, "BUTTON", kButton, 88, 27, 40, 14},
 };

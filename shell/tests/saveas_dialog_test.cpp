@@ -34,7 +34,7 @@ class SaveAsDialogTest : public FileDialogTest {
   char m_path[kFilePathSize] = {};
 };
 
-TEST(SaveFormatProposal, FollowsTheExtensionWhenTheImageTypeAllowsIt) {
+TEST_F(SaveAsDialogTest, ProposesTheFormatOfTheExtensionWhenTheImageTypeAllowsIt) {
   const struct {
     const char* name;
     WORD imagetype;
