@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "GBLDATA.h"
 #include "file_dialog_templates.h"
 #include "file_formats.h"
 
@@ -94,12 +93,6 @@ void SetSelect(HWND hDlg) {
   SendDlgItemMessage(hDlg, kIdFileList, LB_DIR, asks_for_hidden_files(file_part) ? DDL_HIDDEN : 0,
                      reinterpret_cast<LPARAM>(pattern.c_str()));
   SetDlgItemText(hDlg, kIdFileName, pattern.c_str());
-}
-
-std::string program_text(UINT id) {
-  char text[256] = {};
-  LoadString(hInst, id, text, sizeof text);
-  return text;
 }
 
 std::string selected_entry(HWND hDlg, int list) {

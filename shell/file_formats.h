@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "GBLDATA.h"
 #include "windows.h"
 
 constexpr int kFormatCount = 6;
@@ -22,4 +23,8 @@ constexpr BYTE kOpenCode[kFormatCount] = {4, 5, 0, 3, 2, 6};
 constexpr int kFilePathSize = sizeof(OFSTRUCT{}.szPathName);
 
 // String `id` of the program's table ("" when it has none).
-std::string program_text(UINT id);
+inline std::string program_text(UINT id) {
+  char text[256] = {};
+  LoadString(hInst, id, text, sizeof text);
+  return text;
+}
