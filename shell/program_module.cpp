@@ -2,8 +2,31 @@
 // loads a string, since MPError reads its texts through hInst.
 #include "program_module.h"
 
+#include <span>
+#include <vector>
+
 #include "GBLDATA.h"
+#include "dialog_templates.h"
 #include "program_strings.h"
+
+namespace {
+
+// Each part of the program keeps its resources beside the procedures that read them; the record joins them.
+const std::span<const ResourceItem> kResourceParts[] = {
+    kCodecDialogResources,
+};
+
+const std::vector<ResourceItem>& program_resources() {
+  static const std::vector<ResourceItem> joined = [] {
+    std::vector<ResourceItem> items;
+    for (const auto& part : kResourceParts)
+      for (const ResourceItem& item : part) items.push_back(item);
+    return items;
+  }();
+  return joined;
+}
+
+}  // namespace
 
 const ModuleDefinition kProgramModule = {
     "TAVRIN",
@@ -11,8 +34,8 @@ const ModuleDefinition kProgramModule = {
     0,
     kProgramStrings,
     kProgramStringCount,
-    nullptr,
-    0,
+    program_resources().data(),
+    program_resources().size(),
 };
 
 HINSTANCE RegisterTavrinProgram() {
