@@ -52,7 +52,7 @@ void list_directory(HWND dialog, const std::string& dir) {
   if (!list_into(dialog, dir + DefSpec, kIdDirectories, kDirectoryKinds)) MessageBeep(0);
   list_into(dialog, DefSpec, kIdFiles, kPlainFiles);
   if (!copy_if_fits(CurrentPath, Get_Current_Path())) CurrentPath[0] = '\0';
-  SetDlgItemText(dialog, kIdName, DefSpec);
+  show_name(dialog, DefSpec);
 }
 
 }  // namespace
@@ -106,20 +106,20 @@ TypedName browse_typed_name(HWND dialog, const char* typed) {
     std::memcpy(DefSpec, spec, sizeof DefSpec);
     ChangeDefExt(DefExt, DefSpec);
     list_directory(dialog, dir.empty() ? CurrentPath : dir);
-    return TypedName::Listed;
-  }
-  if (is_directory(name)) {
+  } else if (is_directory(name)) {
     list_directory(dialog, name.back() == '/' ? name : name + '/');
-    return TypedName::Listed;
+  } else {
+    return TypedName::File;
   }
-  return TypedName::File;
+  // The user goes on typing: a name for the new list, or another pattern.
+  SetFocus(GetDlgItem(dialog, kIdName));
+  return TypedName::Listed;
 }
 
 bool take_listed_file(HWND dialog) {
   char name[kPathChars];
   if (DlgDirSelect(dialog, name, kIdFiles) || !name[0]) return false;
-  SetDlgItemText(dialog, kIdName, name);
-  SendDlgItemMessage(dialog, kIdName, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  show_name(dialog, name);
   return true;
 }
 
@@ -128,6 +128,11 @@ bool enter_listed_directory(HWND dialog) {
   if (!DlgDirSelect(dialog, dir, kIdDirectories)) return false;
   list_directory(dialog, dir);
   return true;
+}
+
+void show_name(HWND dialog, const char* name) {
+  SetDlgItemText(dialog, kIdName, name);
+  SendDlgItemMessage(dialog, kIdName, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
 }
 
 std::string name_field_text(HWND dialog) {

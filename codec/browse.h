@@ -39,5 +39,7 @@ TypedName browse_typed_name(HWND dialog, const char* typed);
 bool take_listed_file(HWND dialog);
 // Selection change in 805: lists the chosen directory with DefSpec. Returns true when it listed one.
 bool enter_listed_directory(HWND dialog);
+// Puts a name into 801, all of it selected, so that typing replaces it.
+void show_name(HWND dialog, const char* name);
 // 801's text (at most kPathChars - 1 characters).
 std::string name_field_text(HWND dialog);

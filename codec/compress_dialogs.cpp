@@ -59,8 +59,7 @@ void Set_Def_Filename(HWND dialog) {
     LoadString(hInst, kStrUntitled, untitled, sizeof untitled);
     name = std::string(untitled) + ".jif";
   }
-  SetDlgItemText(dialog, kIdName, name.c_str());
-  SendDlgItemMessage(dialog, kIdName, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  show_name(dialog, name.c_str());
   SetFocus(GetDlgItem(dialog, kIdName));
 }
 
