@@ -18,6 +18,8 @@ class DialogTest : public ::testing::Test {
 
   // A document window titled `title` holding a new image of that depth (8 with grey set, or 24), made active.
   HWND open_document(const char* title, int bits, bool grey, int width = 64, int height = 48);
+
+ public:
   // Runs `hook` on the next modal dialog once it shows.
   static void on_dialog(std::function<void(HWND)> hook);
 
@@ -34,6 +36,7 @@ class DialogTest : public ::testing::Test {
   static void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
   static std::vector<uint8_t> read_file(const std::string& path);
 
+ protected:
   std::string m_program;  // program directory, with qttable/ and bndtable/
   std::string m_work;     // the current directory when a test starts
   std::string m_start_directory;
