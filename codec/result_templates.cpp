@@ -8,43 +8,43 @@ namespace {
 constexpr DWORD kFigure = WS_VISIBLE | SS_RIGHT | SS_NOPREFIX;
 
 constexpr DialogItemTemplate kResultItems[] = {
-    {"Compression Result", 1001, "BUTTON", kGroupBox, 6, 4, 176, 64},
-    {"Original Image Size:", kNoId, "STATIC", kText, 12, 16, 84, 8},
-    {"", kIdOriginalSize, "STATIC", kFigure, 96, 16, 50, 8},
-    {"Bytes", kNoId, "STATIC", kText, 150, 16, 28, 8},
-    {"Compressed Image Size:", kNoId, "STATIC", kText, 12, 28, 84, 8},
-    {"", kIdCompressedSize, "STATIC", kFigure, 96, 28, 50, 8},
-    {"Bytes", kNoId, "STATIC", kText, 150, 28, 28, 8},
-    {"Compression Ratio:", kNoId, "STATIC", kText, 12, 40, 84, 8},
-    {"", kIdRatio, "STATIC", kFigure, 96, 40, 50, 8},
-    {"Compression Time:", kNoId, "STATIC", kText, 12, 52, 84, 8},
-    {"", kIdSeconds, "STATIC", kFigure, 96, 52, 50, 8},
-    {"Sec.", kNoId, "STATIC", kText, 150, 52, 28, 8},
-    {"OK", IDOK, "BUTTON", kDefault, 40, 74, 48, 14},
-    {"View", kIdView, "BUTTON", kPush, 100, 74, 48, 14},
+    {"Compression Result", 1001, "BUTTON", kGroupBox, 6, 4, 190, 64},
+    {"Original Image Size:", kNoId, "STATIC", kText, 12, 16, 100, 8},
+    {"", kIdOriginalSize, "STATIC", kFigure, 112, 16, 44, 8},
+    {"Bytes", kNoId, "STATIC", kText, 160, 16, 26, 8},
+    {"Compressed Image Size:", kNoId, "STATIC", kText, 12, 28, 100, 8},
+    {"", kIdCompressedSize, "STATIC", kFigure, 112, 28, 44, 8},
+    {"Bytes", kNoId, "STATIC", kText, 160, 28, 26, 8},
+    {"Compression Ratio:", kNoId, "STATIC", kText, 12, 40, 100, 8},
+    {"", kIdRatio, "STATIC", kFigure, 112, 40, 44, 8},
+    {"Compression Time:", kNoId, "STATIC", kText, 12, 52, 100, 8},
+    {"", kIdSeconds, "STATIC", kFigure, 112, 52, 44, 8},
+    {"Sec.", kNoId, "STATIC", kText, 160, 52, 26, 8},
+    {"OK", IDOK, "BUTTON", kDefault, 47, 74, 48, 14},
+    {"View", kIdView, "BUTTON", kPush, 107, 74, 48, 14},
 };
 
 constexpr DialogItemTemplate kStepItems[] = {
-    {"Bands Coded So Far", kNoId, "BUTTON", kGroupBox, 6, 4, 176, 64},
-    {"Original Image Size:", kNoId, "STATIC", kText, 12, 16, 84, 8},
-    {"", kIdOriginalSize, "STATIC", kFigure, 96, 16, 50, 8},
-    {"Bytes", kNoId, "STATIC", kText, 150, 16, 28, 8},
-    {"Compressed So Far:", kNoId, "STATIC", kText, 12, 28, 84, 8},
-    {"", kIdCompressedSize, "STATIC", kFigure, 96, 28, 50, 8},
-    {"Bytes", kNoId, "STATIC", kText, 150, 28, 28, 8},
-    {"Compression Ratio:", kNoId, "STATIC", kText, 12, 40, 84, 8},
-    {"", kIdRatio, "STATIC", kFigure, 96, 40, 50, 8},
-    {"Coefficients Up To:", kNoId, "STATIC", kText, 12, 52, 84, 8},
-    {"", kIdBandEnd, "STATIC", kFigure, 96, 52, 50, 8},
-    {"&Next Band", IDOK, "BUTTON", kDefault, 12, 74, 50, 14},
-    {"&View", kIdView, "BUTTON", kPush, 69, 74, 50, 14},
-    {"&Finish", IDCANCEL, "BUTTON", kPush, 126, 74, 50, 14},
+    {"Bands Coded So Far", kNoId, "BUTTON", kGroupBox, 6, 4, 190, 64},
+    {"Original Image Size:", kNoId, "STATIC", kText, 12, 16, 100, 8},
+    {"", kIdOriginalSize, "STATIC", kFigure, 112, 16, 44, 8},
+    {"Bytes", kNoId, "STATIC", kText, 160, 16, 26, 8},
+    {"Compressed So Far:", kNoId, "STATIC", kText, 12, 28, 100, 8},
+    {"", kIdCompressedSize, "STATIC", kFigure, 112, 28, 44, 8},
+    {"Bytes", kNoId, "STATIC", kText, 160, 28, 26, 8},
+    {"Compression Ratio:", kNoId, "STATIC", kText, 12, 40, 100, 8},
+    {"", kIdRatio, "STATIC", kFigure, 112, 40, 44, 8},
+    {"Coefficients Up To:", kNoId, "STATIC", kText, 12, 52, 100, 8},
+    {"", kIdBandEnd, "STATIC", kFigure, 112, 52, 44, 8},
+    {"&Next Band", IDOK, "BUTTON", kDefault, 19, 74, 50, 14},
+    {"&View", kIdView, "BUTTON", kPush, 76, 74, 50, 14},
+    {"&Finish", IDCANCEL, "BUTTON", kPush, 133, 74, 50, 14},
 };
 
 constexpr DialogItemTemplate kImageInfoItems[] = {
     {"File", kNoId, "BUTTON", kGroupBox, 6, 4, 200, 96},
-    {"", kIdInfoTitle, "STATIC", kText | SS_NOPREFIX, 12, 15, 188, 8},
-    {"________________________________________________", kNoId, "STATIC", kText | SS_NOPREFIX, 12, 19, 188, 8},
+    {"", kIdInfoTitle, "STATIC", kText | SS_NOPREFIX, 12, 13, 188, 8},
+    {"________________________________________________", kNoId, "STATIC", kText | SS_NOPREFIX, 12, 20, 188, 8},
     {"Image Type:", kNoId, "STATIC", kText, 12, 34, 60, 8},
     {"", kIdInfoType, "STATIC", kText, 76, 34, 120, 8},
     {"Image Width:", kNoId, "STATIC", kText, 12, 46, 60, 8},
@@ -64,9 +64,9 @@ constexpr DialogItemTemplate kImageInfoItems[] = {
 
 }  // namespace
 
-const DialogTemplate kResultTemplate = {kDialogStyle, 0, 0, 188, 94, "Tavrin for Windows", kDialogFont,
+const DialogTemplate kResultTemplate = {kDialogStyle, 0, 0, 202, 94, "Tavrin for Windows", kDialogFont,
                                         kDialogPoints, kResultItems, std::size(kResultItems)};
-const DialogTemplate kStepTemplate = {kDialogStyle, 0, 0, 188, 94, "Progressive DCT", kDialogFont, kDialogPoints,
+const DialogTemplate kStepTemplate = {kDialogStyle, 0, 0, 202, 94, "Progressive DCT", kDialogFont, kDialogPoints,
                                       kStepItems, std::size(kStepItems)};
 const DialogTemplate kImageInfoTemplate = {kDialogStyle, 0, 0, 212, 126, "Image Information", kDialogFont,
                                            kDialogPoints, kImageInfoItems, std::size(kImageInfoItems)};
