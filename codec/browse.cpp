@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialog_ids.h"
+#include "message.h"
 
 char CurrentPath[kPathChars];
 char DefSpec[kPathChars] = "*.tif";
@@ -114,6 +115,14 @@ TypedName browse_typed_name(HWND dialog, const char* typed) {
   // The user goes on typing: a name for the new list, or another pattern.
   SetFocus(GetDlgItem(dialog, kIdName));
   return TypedName::Listed;
+}
+
+std::string chosen_file_path(HWND dialog) {
+  const std::string typed = name_field_text(dialog);
+  if (browse_typed_name(dialog, typed.c_str()) != TypedName::File) return {};
+  const std::string path = typed_file_path(typed.c_str());
+  if (path.empty()) MPError(kMsgCantOpen, typed.c_str());
+  return path;
 }
 
 bool take_listed_file(HWND dialog) {

@@ -35,6 +35,9 @@ enum class TypedName { File, Empty, Listed };
 // Lists again when the text is a pattern ('*' or '?': its directory part becomes CurrentPath, the pattern
 // DefSpec and its extension DefExt) or names a directory (listed with DefSpec). An empty text does nothing.
 TypedName browse_typed_name(HWND dialog, const char* typed);
+// OK of a file dialog: a pattern or a directory lists again and nothing typed does nothing (empty results); a
+// name becomes its full path, or is reported (10014) when the path would not fit and gives an empty result.
+std::string chosen_file_path(HWND dialog);
 // Selection change in 804: a file's name goes into 801, all selected. Returns true for a file.
 bool take_listed_file(HWND dialog);
 // Selection change in 805: lists the chosen directory with DefSpec. Returns true when it listed one.

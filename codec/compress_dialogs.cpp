@@ -8,7 +8,6 @@
 #include "center_dialog.h"
 #include "dialog_ids.h"
 #include "fileinfo.h"
-#include "message.h"
 #include "option_dialogs.h"
 #include "options.h"
 
@@ -118,13 +117,8 @@ bool on_browse_command(HWND dialog, int id, WORD notification) {
 
 // OK: a pattern or a directory lists again; a name becomes SaveName. True when SaveName was taken.
 bool take_save_name(HWND dialog) {
-  const std::string typed = name_field_text(dialog);
-  if (browse_typed_name(dialog, typed.c_str()) != TypedName::File) return false;
-  const std::string path = typed_file_path(typed.c_str());
-  if (path.empty()) {
-    MPError(kMsgCantOpen, typed.c_str());
-    return false;
-  }
+  const std::string path = chosen_file_path(dialog);
+  if (path.empty()) return false;
   std::memcpy(SaveName, path.c_str(), path.size() + 1);
   return true;
 }

@@ -69,13 +69,8 @@ void end_table_dialog(HWND dialog, int result) {
 
 // OK or a double click on a file: a name opens or creates its file; a pattern or a directory lists again.
 bool open_chosen_file(HWND dialog) {
-  const std::string typed = name_field_text(dialog);
-  if (browse_typed_name(dialog, typed.c_str()) != TypedName::File) return false;
-  const std::string path = typed_file_path(typed.c_str());
-  if (path.empty()) {
-    MPError(kMsgCantOpen, typed.c_str());
-    return false;
-  }
+  const std::string path = chosen_file_path(dialog);
+  if (path.empty()) return false;
   const HFILE file = open_dialog.saving ? _lcreat(path.c_str(), 0) : _lopen(path.c_str(), READ);
   if (file == HFILE_ERROR) {
     MPError(kMsgCantOpen, path.c_str());
