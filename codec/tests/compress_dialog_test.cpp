@@ -70,7 +70,8 @@ TEST_F(CompressDialogTest, ChoicesOfTheLossyDialogBecomeTheJob) {
     EXPECT_EQ(JIfo.SubHorY, c.sub_hor) << c.level;
     EXPECT_EQ(JIfo.SubVerY, c.sub_ver) << c.level;
     EXPECT_EQ(JIfo.CodMthd, c.coder) << c.level;
-    EXPECT_EQ(JIfo.RI, c.restart_interval) << c.level;
+    const uint16_t restart_interval = JIfo.RI;  // a packed field: copied before a reference binds to it
+    EXPECT_EQ(restart_interval, c.restart_interval) << c.level;
     EXPECT_STREQ(JIfo.Name, SaveName);
   }
 }
