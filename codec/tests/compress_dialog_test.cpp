@@ -348,3 +348,19 @@ TEST_F(CompressDialogTest, TheLosslessDialogTakesTheCoderAndGivesTheFocusBackToT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompressDialogTest, ADialogThatCannotBeShownCountsAsCancelled) {
+  open_document("/pics/a.tif [1:1]", 24, false);
+  const HINSTANCE program = hInst;
+  hInst = 0;  // no module: no template can be found
+  const WORD sequential = Dlg_Sequential(m_document);
+  const WORD lossless = Dlg_DPCM(m_document);
+  hInst = program;
+  EXPECT_EQ(sequential, 0);
+  EXPECT_EQ(lossless, 0);
+  EXPECT_STREQ(SaveName, "");
+}
+
+}  // namespace
