@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GBLDATA.h"
+#include "dialog_templates.h"
 #include "file_dialog_templates.h"
 #include "program_strings.h"
 
@@ -25,7 +26,7 @@ std::vector<ResourceItem> joined(std::initializer_list<std::span<const ResourceI
 }  // namespace
 
 HINSTANCE RegisterTavrinProgram() {
-  static const std::vector<ResourceItem> resources = joined({kFileDialogTemplates});
+  static const std::vector<ResourceItem> resources = joined({kFileDialogTemplates, kCodecDialogResources});
   static const ModuleDefinition program_module = {
       "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(),
   };
