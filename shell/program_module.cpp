@@ -3,6 +3,7 @@
 #include "program_module.h"
 
 #include "GBLDATA.h"
+#include "menu.h"
 #include "program_strings.h"
 
 const ModuleDefinition kProgramModule = {
@@ -11,8 +12,8 @@ const ModuleDefinition kProgramModule = {
     0,
     kProgramStrings,
     kProgramStringCount,
-    nullptr,
-    0,
+    kShellResources,
+    kShellResourceCount,
 };
 
 HINSTANCE RegisterTavrinProgram() {
