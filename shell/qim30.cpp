@@ -125,24 +125,24 @@ void run_message_loop() {
   }
 }
 
-void print_string(FILE* out, UINT id, const char* argument) {
-  char format[256] = {};
-  LoadString(hInst, id, format, sizeof format);
-  std::fprintf(out, format, argument);
-}
-
 // Headless with nothing that could ever send input: finish painting, leave the screen where it was asked for,
 // say why the program ends, and end it the ordinary way so that the settings are written.
 void end_unattended_run() {
   tavrin_testing::run_until_idle();
-  print_string(stderr, kStringHeadlessEnd, "");
+  print_program_string(stderr, kStringHeadlessEnd, "");
   if (const char* png = std::getenv("TAVRIN_SCREENSHOT"); png && *png && tavrin_testing::write_screen_png(png))
-    print_string(stderr, kStringScreenWritten, png);
+    print_program_string(stderr, kStringScreenWritten, png);
   DestroyWindow(hwndFrame);
   tavrin_testing::run_until_idle();
 }
 
 }  // namespace
+
+void print_program_string(FILE* out, UINT id, const char* argument) {
+  char format[1024] = {};
+  LoadString(hInst, id, format, sizeof format);
+  std::fprintf(out, format, argument);
+}
 
 void set_start_files(std::vector<std::string> files) { g_start_files = std::move(files); }
 void set_instance_lock(const InstanceLock* lock) { g_lock = lock; }

@@ -2,6 +2,7 @@
 // message loop, and the files a start names or hands over.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ HACCEL InitializeInstance(LPSTR lpCmdLine, int nCmdShow);
 HINSTANCE LoadDisplayDLL();
 // The display driver for a colour depth (bits per pixel x planes).
 const char* display_driver_name(int depth);
+
+// Prints string id of the program's table, its one %s filled with argument: texts of the command line.
+void print_program_string(FILE* out, UINT id, const char* argument);
 
 // Files to open once the frame is up, and the lock whose socket brings the files of later starts.
 void set_start_files(std::vector<std::string> files);

@@ -18,12 +18,6 @@ constexpr UINT kStringUnknownOption = 602;
 constexpr UINT kStringHandOverFailed = 603;
 constexpr UINT kStringVersion = 112;
 
-void print_string(FILE* out, UINT id, const char* argument) {
-  char format[1024] = {};
-  LoadString(hInst, id, format, sizeof format);
-  std::fprintf(out, format, argument);
-}
-
 std::string absolute_path(const char* name) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(name, error);
@@ -41,14 +35,14 @@ int main(int argc, char** argv) {
     if (!options_end && std::strcmp(arg, "--") == 0) {
       options_end = true;
     } else if (!options_end && std::strcmp(arg, "--help") == 0) {
-      print_string(stdout, kStringUsage, "");
+      print_program_string(stdout, kStringUsage, "");
       return 0;
     } else if (!options_end && std::strcmp(arg, "--version") == 0) {
-      print_string(stdout, kStringVersion, "");
+      print_program_string(stdout, kStringVersion, "");
       std::fputc('\n', stdout);
       return 0;
     } else if (!options_end && arg[0] == '-' && arg[1] != '\0') {
-      print_string(stderr, kStringUnknownOption, arg);
+      print_program_string(stderr, kStringUnknownOption, arg);
       return 2;
     } else {
       files.push_back(absolute_path(arg));
@@ -60,7 +54,7 @@ int main(int argc, char** argv) {
   const bool another_running = lock.lock_fd < 0;
   if (another_running && !files.empty()) {
     if (hand_files_to_running_instance(dir, files)) return 0;
-    print_string(stderr, kStringHandOverFailed, "");
+    print_program_string(stderr, kStringHandOverFailed, "");
     return 1;
   }
   set_start_files(std::move(files));
