@@ -216,6 +216,20 @@ TEST_F(DocumentTest, MenusFollowTheActiveDocument) {
   EXPECT_TRUE(grayed(hMainMenu, 1, MF_BYPOSITION));
 }
 
+TEST_F(DocumentTest, DoubleClickOnTheMaximisedDocumentsBoxClosesIt) {
+  const HWND doc = open_picture(make_picture("max.tif", 40, 30, 24));
+  SendMessage(hwndMDIClient, WM_MDIMAXIMIZE, doc, 0);
+  idle();
+  RECT frame;
+  GetWindowRect(hwndFrame, &frame);
+  const int x = frame.left + GetSystemMetrics(SM_CXFRAME) + 2;
+  const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 2;
+  SendMessage(hwndFrame, WM_NCLBUTTONDBLCLK, HTMENU, MAKELPARAM(x + 200, y));
+  EXPECT_TRUE(IsWindow(doc)) << "elsewhere on the menu bar";
+  SendMessage(hwndFrame, WM_NCLBUTTONDBLCLK, HTMENU, MAKELPARAM(x, y));
+  EXPECT_FALSE(IsWindow(doc));
+}
+
 TEST_F(DocumentTest, NoRoomForTheViewRecordRefusesTheDocument) {
   IMGINFO info{};
   info.ImgHd.wiWidth = 10;

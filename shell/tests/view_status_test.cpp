@@ -31,6 +31,16 @@ int paints_of(HWND hwnd) {
   return paints;
 }
 
+int pump_counting_paints_of_both(HWND one, HWND two) {
+  int paints = 0;
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_PAINT && (msg.hwnd == one || msg.hwnd == two)) ++paints;
+    DispatchMessage(&msg);
+  }
+  return paints;
+}
+
 TEST_F(ViewTest, BandsHoldWholeImagePixels) {
   struct BandCase {
     int zoom;
@@ -80,6 +90,20 @@ TEST_F(ViewTest, PaintedPixelsComeFromTheImage) {
     const DWORD pixel = tavrin_testing::screen_pixel(origin.x + x, origin.y);
     EXPECT_EQ(pixel, static_cast<DWORD>(((x / 2) << 16) | ((255 - x) << 8) | x)) << x;
   }
+}
+
+TEST_F(ViewTest, PaletteChangeWhitensViewsAtOnceAndRepaintsThem) {
+  const HWND first = open_picture(make_picture("one.tif", 40, 30, 24));
+  const HWND second = open_picture(make_picture("two.tif", 40, 30, 8));
+  POINT a{1, 1}, b{1, 1};
+  ClientToScreen(view_of(first), &a);
+  ClientToScreen(view_of(second), &b);
+  const DWORD painted = tavrin_testing::screen_pixel(b.x, b.y);
+  SendMessage(hwndFrame, WM_PALETTECHANGED, 0, 0);
+  EXPECT_EQ(tavrin_testing::screen_pixel(a.x, a.y), 0xFFFFFFu);
+  EXPECT_EQ(tavrin_testing::screen_pixel(b.x, b.y), 0xFFFFFFu);
+  EXPECT_GT(pump_counting_paints_of_both(view_of(first), view_of(second)), 2);
+  EXPECT_EQ(tavrin_testing::screen_pixel(b.x, b.y), painted);
 }
 
 struct MeterPicture {
