@@ -151,9 +151,9 @@ int scroll_step(WORD code, int thumb, int current) {
 void on_scroll(HWND hwnd, int bar, WORD code, int thumb) {
   const LPMDIINFO info = lock_mdi_info(hwnd);
   if (!info) return;
-  uint16_t& position = bar == SB_HORZ ? info->ViewX : info->ViewY;
+  // The record is packed: its fields are read and written by value, never bound to references.
   const int k = info->zoom;
-  const int current = position;
+  const int current = bar == SB_HORZ ? info->ViewX : info->ViewY;
   int low = 0, high = 0;
   GetScrollRange(hwnd, bar, &low, &high);
   int next = std::clamp(current + scroll_step(code, thumb, current), low, std::max(low, high));
@@ -161,7 +161,8 @@ void on_scroll(HWND hwnd, int bar, WORD code, int thumb) {
   if (k <= -2) next = (next - k - 1) / -k * -k;
   const int d = current - next;
   if (d != 0) {
-    position = static_cast<uint16_t>(next);
+    if (bar == SB_HORZ) info->ViewX = static_cast<uint16_t>(next);
+    else info->ViewY = static_cast<uint16_t>(next);
     SetScrollPos(hwnd, bar, next, TRUE);
   }
   unlock_mdi_info(hwnd);

@@ -14,13 +14,18 @@ namespace {
 
 using DocumentTest = ProgramTest;
 
-MDIINFO info_of(HWND doc) {
-  MDIINFO copy{};
+// The view record's fields as plain numbers: the record is packed, and the checks bind their arguments.
+struct ViewState {
+  int SBH, SBV, ViewX, ViewY, zoom;
+};
+
+ViewState info_of(HWND doc) {
+  ViewState state{};
   if (const LPMDIINFO info = lock_mdi_info(doc)) {
-    copy = *info;
+    state = {info->SBH, info->SBV, info->ViewX, info->ViewY, info->zoom};
     unlock_mdi_info(doc);
   }
-  return copy;
+  return state;
 }
 
 SIZE client_size(HWND hwnd) {
@@ -40,7 +45,7 @@ TEST_F(DocumentTest, SmallPictureOpensAtItsOwnSizeWithoutScrollBars) {
   EXPECT_EQ(client_size(doc).cy, 80);
   EXPECT_EQ(client_size(view_of(doc)).cx, 100);
   EXPECT_EQ(client_size(view_of(doc)).cy, 80);
-  const MDIINFO info = info_of(doc);
+  const ViewState info = info_of(doc);
   EXPECT_EQ(info.SBH, 0);
   EXPECT_EQ(info.SBV, 0);
   EXPECT_EQ(hwndActive, doc);
@@ -58,7 +63,7 @@ TEST_F(DocumentTest, LargePictureIsMovedAndClippedToTheClientWithBothBars) {
   EXPECT_GE(origin.y, 0);
   EXPECT_LE(origin.x + window.right - window.left, client.right);
   EXPECT_LE(origin.y + window.bottom - window.top, client.bottom);
-  const MDIINFO info = info_of(doc);
+  const ViewState info = info_of(doc);
   EXPECT_EQ(info.SBH, 1);
   EXPECT_EQ(info.SBV, 1);
 }
@@ -95,7 +100,7 @@ TEST_F(DocumentTest, LayoutStepSizesTheViewAndChoosesScrollBars) {
     info->SBH = info->SBV = 0;
     unlock_mdi_info(doc);
     layout_document(doc, static_cast<WORD>(c.client_w), static_cast<WORD>(c.client_h));
-    const MDIINFO after = info_of(doc);
+    const ViewState after = info_of(doc);
     RECT view;
     GetWindowRect(view_of(doc), &view);
     EXPECT_EQ(view.right - view.left, c.view_w) << c.width << "x" << c.height << " zoom " << c.zoom;
