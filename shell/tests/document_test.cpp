@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 #include "qimchild.h"
 #include "testing.h"
+#include "testing_screen.h"
 #include "winmenu.h"
 
 namespace {
@@ -233,6 +234,51 @@ TEST_F(DocumentTest, DoubleClickOnTheMaximisedDocumentsBoxClosesIt) {
   EXPECT_TRUE(IsWindow(doc)) << "elsewhere on the menu bar";
   SendMessage(hwndFrame, WM_NCLBUTTONDBLCLK, HTMENU, MAKELPARAM(x, y));
   EXPECT_FALSE(IsWindow(doc));
+}
+
+// The main loop's translation: accelerator table 2 first, then the ordinary dispatch.
+void pump_with_accelerators() {
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (TranslateAccelerator(hwndFrame, hAccel, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+TEST_F(DocumentTest, KeysOfTheAcceleratorTableReachTheirCommands) {
+  const HWND doc = open_picture(make_picture("keys.tif", 3000, 40, 24));
+  struct KeyCase {
+    int key;
+    const char* suffix;
+  };
+  for (const KeyCase& c : {KeyCase{VK_ADD, " [2:1]"}, KeyCase{VK_SUBTRACT, " [1:1]"}, KeyCase{VK_SUBTRACT, " [1:2]"},
+                           KeyCase{VK_MULTIPLY, " [1:1]"}}) {
+    tavrin_testing::inject_key_press(c.key);
+    pump_with_accelerators();
+    EXPECT_EQ(title_of(doc), m_dir + "keys.tif" + c.suffix) << c.key;
+  }
+  tavrin_testing::inject_key_press(VK_DIVIDE);
+  pump_with_accelerators();
+  EXPECT_LE(info_of(doc).zoom, -2) << "fit in window";
+}
+
+TEST_F(DocumentTest, WhileTheProgressiveViewIsOpenNoOtherDocumentCloses) {
+  const HWND other = open_picture(make_picture("other.tif", 20, 20, 24));
+  const HWND progressive = open_picture(make_picture("progressive.tif", 20, 20, 24));
+  hwndTmp = progressive;
+  SendMessage(other, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(other));
+  ASSERT_EQ(tavrin_testing::recorded_message_boxes().size(), 1u);
+  EXPECT_NE(tavrin_testing::recorded_message_boxes()[0].text.find("you must close"), std::string::npos);
+  SendMessage(hwndMDIClient, WM_MDIACTIVATE, other, 0);
+  EXPECT_EQ(tavrin_testing::recorded_message_boxes().size(), 2u) << "switching away is told, and happens";
+  EXPECT_EQ(hwndActive, other);
+  SendMessage(progressive, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(progressive));
+  EXPECT_EQ(hwndTmp, 0);
+  SendMessage(other, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(other));
 }
 
 TEST_F(DocumentTest, NoRoomForTheViewRecordRefusesTheDocument) {
