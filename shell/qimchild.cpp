@@ -122,14 +122,13 @@ void on_paint_icon(HWND hwnd) {
   const HDC hdc = BeginPaint(hwnd, &ps);
   const LPMDIINFO info = lock_mdi_info(hwnd);
   if (info && HandleToDisplay) {
-    RECT icon;
-    GetClientRect(hwnd, &icon);
-    const int icon_width = std::max<int>(1, icon.right), icon_height = std::max<int>(1, icon.bottom);
+    // The client of a minimised window is the icon; the system layer still reports the restored client there.
+    const int icon_width = GetSystemMetrics(SM_CXICON), icon_height = GetSystemMetrics(SM_CYICON);
     const int f = std::max(1, std::min(info->imgHeight / icon_height, info->imgWidth / icon_width));
     const HPALETTE old = SelectPalette(hdc, info->hPal, hwnd != hwndActive);
     RealizePalette(hdc);
-    HandleToDisplay(hdc, document_image(hwnd), 0, 0, 0, 0, static_cast<int16_t>(icon.right),
-                    static_cast<int16_t>(icon.bottom), static_cast<int16_t>(-f), info->ShowMode, nullptr);
+    HandleToDisplay(hdc, document_image(hwnd), 0, 0, 0, 0, static_cast<int16_t>(icon_width),
+                    static_cast<int16_t>(icon_height), static_cast<int16_t>(-f), info->ShowMode, nullptr);
     SelectPalette(hdc, old, TRUE);
   }
   if (info) unlock_mdi_info(hwnd);
@@ -221,7 +220,10 @@ LRESULT CALLBACK QIMMDIChildWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       break;
     case WM_DESTROY: on_destroy(hwnd); break;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && wParam != kSizeMaxHide) layout_document(hwnd, LOWORD(lParam), HIWORD(lParam));
+      // The system layer leaves the children of a minimised window on the screen; the layout step shows the view
+      // again when the document is restored.
+      if (wParam == SIZE_MINIMIZED) ShowWindow(view_of(hwnd), SW_HIDE);
+      else if (wParam != kSizeMaxHide) layout_document(hwnd, LOWORD(lParam), HIWORD(lParam));
       break;
     case kMsgLayout: layout_document(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_CLOSE: return on_close(hwnd);

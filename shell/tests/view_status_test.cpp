@@ -1,4 +1,5 @@
 // Band painting of the views, the status bar's text and meter, the logo's wait and the help commands.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -85,7 +86,7 @@ TEST_F(ViewTest, PaintedPixelsComeFromTheImage) {
   const HWND doc = open_picture(make_picture("pixels.tif", 64, 48, 8));
   POINT origin{0, 0};
   ClientToScreen(view_of(doc), &origin);
-  // Palette entry i of the test picture is (i, 255 - i, i / 2); the first row holds entries 0, 1, 2 ...
+  // Palette entry i of the test picture is red i / 2, green 255 - i, blue i; the first row holds entries 0, 1, 2 ...
   for (int x : {0, 10, 63}) {
     const DWORD pixel = tavrin_testing::screen_pixel(origin.x + x, origin.y);
     EXPECT_EQ(pixel, static_cast<DWORD>(((x / 2) << 16) | ((255 - x) << 8) | x)) << x;
@@ -104,6 +105,28 @@ TEST_F(ViewTest, PaletteChangeWhitensViewsAtOnceAndRepaintsThem) {
   EXPECT_EQ(tavrin_testing::screen_pixel(b.x, b.y), 0xFFFFFFu);
   EXPECT_GT(pump_counting_paints_of_both(view_of(first), view_of(second)), 2);
   EXPECT_EQ(tavrin_testing::screen_pixel(b.x, b.y), painted);
+}
+
+TEST_F(ViewTest, MinimisedDocumentShowsThePictureReducedByTheSmallerRatio) {
+  for (int16_t table = 1; table <= 3; ++table) SetDspmsStatus(table, 100);
+  const HWND doc = open_picture(make_picture("icon.tif", 320, 160, 8));
+  SendMessage(doc, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  idle();
+  ASSERT_TRUE(IsIconic(doc));
+  const int f = std::min(160 / GetSystemMetrics(SM_CYICON), 320 / GetSystemMetrics(SM_CXICON));
+  POINT origin{0, 0};
+  ClientToScreen(doc, &origin);
+  // Row 0 of the picture holds palette entries 0, 1, 2 ...; entry i is red i / 2, green 255 - i, blue i.
+  for (int x : {0, 1, 3}) {
+    const int i = x * f;
+    EXPECT_EQ(tavrin_testing::screen_pixel(origin.x + x, origin.y),
+              static_cast<DWORD>(((i / 2) << 16) | ((255 - i) << 8) | i))
+        << x;
+  }
+  SendMessage(doc, WM_SYSCOMMAND, SC_RESTORE, 0);
+  idle();
+  EXPECT_TRUE(IsWindowVisible(view_of(doc)));
+  EXPECT_EQ(hwndActive, doc);
 }
 
 struct MeterPicture {
