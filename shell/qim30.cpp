@@ -223,7 +223,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int
     // Headless, a timer would keep the loop waiting for input that cannot come.
     if (g_lock && g_lock->listen_fd >= 0 && !headless()) SetTimer(hwndFrame, kHandOverTimer, kHandOverPeriodMs, nullptr);
     run_message_loop();
-    if (IsWindow(hwndFrame) && hwndFrame) end_unattended_run();
+    if (hwndFrame && IsWindow(hwndFrame)) end_unattended_run();
   }
   FreeLibrary(hdsplib);
   hdsplib = 0;
