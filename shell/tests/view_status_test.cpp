@@ -80,6 +80,18 @@ TEST_F(ViewTest, NewInvalidationRestartsWithBothAreas) {
   EXPECT_EQ(GetWindowWord(view, kViewPaintData), 0);
 }
 
+TEST_F(ViewTest, CancelModeStopsTheRepaintAndTheNextStartsAfresh) {
+  const HWND doc = open_picture(make_picture("cancel.tif", 64, 240, 24));
+  const HWND view = view_of(doc);
+  InvalidateRect(view, nullptr, FALSE);
+  MSG msg;
+  for (int i = 0; i < 3; ++i)
+    if (PeekMessage(&msg, view, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
+  SendMessage(hwndFrame, WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(GetWindowWord(view, kViewPaintData), 0);
+  EXPECT_EQ(paints_of(view), 1 + (240 - 48) / 24) << "the rest of the picture, recorded anew";
+}
+
 TEST_F(ViewTest, PaintedPixelsComeFromTheImage) {
   // With gamma 1.0 the driver passes the colours through unchanged.
   for (int16_t table = 1; table <= 3; ++table) SetDspmsStatus(table, 100);
