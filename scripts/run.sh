@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Tavrin: a real window when a display is available, otherwise headless.
+# Sets up, builds and starts Tavrin with the pictures named on the command line: a real window when a display is
+# available (SDL2), otherwise headless, where it paints, writes the screen to tavrin-screen.png and ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
 bin="$root/build/release/bin"
-if [ -x "$bin/tavrin" ]; then
-  exec "$bin/tavrin" "$@"
-elif [ -x "$bin/tavrin-demo" ]; then
-  echo "run: the program's shell is not built yet; starting the system-layer demo instead." >&2
-  exec "$bin/tavrin-demo" "$@"
-else
-  echo "run: nothing to start yet; the libraries and tools are in $bin." >&2
+backend=${TAVRIN_BACKEND:-}
+if [ -z "$backend" ]; then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then backend=sdl2; else backend=headless; fi
 fi
+if [ "$backend" = headless ]; then
+  export TAVRIN_SCREENSHOT="${TAVRIN_SCREENSHOT:-$PWD/tavrin-screen.png}"
+fi
+exec "$bin/tavrin" "$@"

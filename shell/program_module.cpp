@@ -9,6 +9,7 @@
 #include "GBLDATA.h"
 #include "dialog_templates.h"
 #include "file_dialog_templates.h"
+#include "menu.h"
 #include "program_strings.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::vector<ResourceItem> joined(std::initializer_list<std::span<const ResourceI
 }  // namespace
 
 HINSTANCE RegisterTavrinProgram() {
-  static const std::vector<ResourceItem> resources = joined({kFileDialogTemplates, kCodecDialogResources});
+  static const std::vector<ResourceItem> resources =
+      joined({kFileDialogTemplates, kCodecDialogResources, {kShellResources, kShellResourceCount}});
   static const ModuleDefinition program_module = {
       "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(),
   };

@@ -54,6 +54,19 @@ const ResourceString kProgramStrings[] = {
     {500, "Ready"},
     {501, "Select a command"},
     {502, "Choose your next step"},
+    {503, ", Esc to abort"},
+
+    // ---- The command line and unattended runs (printed, not boxed) ------------------------------
+    {600, "Usage: tavrin [FILE]...\n"
+          "Shows TIFF, TARGA, BMP, PCX, GIF and JIF pictures, each FILE in a document window of its own.\n"
+          "When Tavrin is already running, the files open there.\n"
+          "\n"
+          "  --help     show this text and end\n"
+          "  --version  show the version and end\n"},
+    {602, "tavrin: unknown option '%s'; try --help\n"},
+    {603, "tavrin: Tavrin is already running but could not be handed the files.\n"},
+    {604, "tavrin: running headless with no input to wait for, so Tavrin ends here.\n"},
+    {605, "tavrin: the screen is in %s\n"},
 
     // ---- Codec, option dialogs and file dialogs (messages through MPError) ----------------------
     {10006, "IOAError, each item value must be an integer within range [1..255]."},
@@ -200,10 +213,12 @@ const ResourceString kProgramStrings[] = {
     {10260, "Zoom in image at ratio of 14:1"},
     {10261, "Zoom in image at ratio of 15:1"},
     {10262, "Zoom in image at ratio of 16:1"},
+    {10263, "Zoom out image one step"},
     {10264, "Fit image in window"},
     {10265, "Cascade all image document windows"},
     {10266, "Tile all image document windows"},
     {10267, "Arrange all iconized image documents"},
+    {10268, "Zoom in image one step"},
     {10277, "Image information"},
     {10291, "Index of Tavrin's Help"},
     {10292, "Help for keyboard commands"},

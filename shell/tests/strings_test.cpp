@@ -66,12 +66,12 @@ TEST(ProgramStrings, CompressionListsEndWhereTheirFormatsDo) {
   }
 }
 
-// MPError and the status bar load at most 127 characters. Only the source manager's explanations, which are
-// shown plainly from a buffer of their own, may be longer.
+// MPError and the status bar load at most 127 characters. Only the source manager's explanations and the texts
+// of the command line (600-699), each printed from a buffer of its own, may be longer.
 TEST(ProgramStrings, TextsFitTheBuffersThatLoadThem) {
   for (size_t i = 0; i < kProgramStringCount; ++i) {
     const ResourceString& entry = kProgramStrings[i];
-    if (entry.id >= 116 && entry.id <= 129) continue;
+    if ((entry.id >= 116 && entry.id <= 129) || (entry.id >= 600 && entry.id <= 699)) continue;
     EXPECT_LE(std::strlen(entry.text), 127u) << "string " << entry.id;
   }
 }

@@ -1,0 +1,143 @@
+// The per-user lock and the hand-over socket. The lock is an flock on a file, so it goes with the process however
+// it ends; the socket is made anew by every first instance. Paths travel NUL-terminated, one connection per start.
+#include "single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int kConnectAttempts = 40;  // the first instance may still be starting: about two seconds in all
+constexpr long kAttemptPauseNs = 50'000'000;
+
+std::string lock_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".lock"; }
+std::string socket_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".sock"; }
+
+bool socket_address(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+int start_listening(const std::string& path) {
+  sockaddr_un address;
+  if (!socket_address(path, address)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  unlink(path.c_str());  // left by an instance that ended without cleaning up; the lock says it is gone
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int connect_to(const std::string& path) {
+  sockaddr_un address;
+  if (!socket_address(path, address)) return -1;
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    const timespec pause{0, kAttemptPauseNs};
+    nanosleep(&pause, nullptr);
+  }
+  return -1;
+}
+
+// Reads one sender's paths; a sender that stalls is read as far as it got.
+void read_paths(int fd, std::vector<std::string>& paths) {
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  for (size_t start = 0; start < data.size();) {
+    const size_t end = data.find('\0', start);
+    if (end == std::string::npos) break;  // a path cut short is no path
+    if (end > start) paths.push_back(data.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string instance_directory() {
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      std::string dir = value;
+      if (dir.back() != '/') dir += '/';
+      return dir;
+    }
+  }
+  return "/tmp/";
+}
+
+InstanceLock acquire_instance_lock(const std::string& dir) {
+  InstanceLock lock;
+  const int fd = open(lock_path(dir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return lock;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return lock;
+  }
+  lock.lock_fd = fd;
+  lock.listen_fd = start_listening(socket_path(dir));
+  return lock;
+}
+
+void release_instance_lock(InstanceLock& lock) {
+  if (lock.listen_fd >= 0) close(lock.listen_fd);
+  if (lock.lock_fd >= 0) close(lock.lock_fd);
+  lock = InstanceLock{};
+}
+
+bool hand_files_to_running_instance(const std::string& dir, const std::vector<std::string>& paths) {
+  const int fd = connect_to(socket_path(dir));
+  if (fd < 0) return false;
+  bool sent = true;
+  for (const std::string& path : paths) sent = sent && write_all(fd, path.c_str(), path.size() + 1);
+  close(fd);
+  return sent;
+}
+
+std::vector<std::string> take_handed_files(const InstanceLock& lock) {
+  std::vector<std::string> paths;
+  if (lock.listen_fd < 0) return paths;
+  for (;;) {
+    const int fd = accept4(lock.listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) break;
+    // The sender writes everything and closes at once; a short timeout keeps a stalled one from holding us.
+    const timeval limit{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    read_paths(fd, paths);
+    close(fd);
+  }
+  return paths;
+}
