@@ -2,21 +2,34 @@
 // loads a string, since MPError reads its texts through hInst.
 #include "program_module.h"
 
+#include <initializer_list>
+#include <span>
+#include <vector>
+
 #include "GBLDATA.h"
+#include "file_dialog_templates.h"
 #include "menu.h"
 #include "program_strings.h"
 
-const ModuleDefinition kProgramModule = {
-    "TAVRIN",
-    nullptr,
-    0,
-    kProgramStrings,
-    kProgramStringCount,
-    kShellResources,
-    kShellResourceCount,
-};
+namespace {
+
+// Each part of the program keeps its resources in a table beside its own code; the module holds them in one.
+// Joined when the module is registered, not at start-up, so no table is read before it is initialised.
+std::vector<ResourceItem> joined(std::initializer_list<std::span<const ResourceItem>> tables) {
+  std::vector<ResourceItem> all;
+  for (std::span<const ResourceItem> table : tables) {
+    for (const ResourceItem& item : table) all.push_back(item);
+  }
+  return all;
+}
+
+}  // namespace
 
 HINSTANCE RegisterTavrinProgram() {
-  hInst = RegisterProgramModule(&kProgramModule);
+  static const std::vector<ResourceItem> resources = joined({kFileDialogTemplates, {kShellResources, kShellResourceCount}});
+  static const ModuleDefinition program_module = {
+      "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(),
+  };
+  hInst = RegisterProgramModule(&program_module);
   return hInst;
 }

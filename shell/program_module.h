@@ -4,7 +4,5 @@
 
 #include "module.h"
 
-extern const ModuleDefinition kProgramModule;
-
 // Registers the program module, stores its instance handle in hInst and returns it (0 on failure).
 HINSTANCE RegisterTavrinProgram();

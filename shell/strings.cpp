@@ -220,6 +220,20 @@ const ResourceString kProgramStrings[] = {
     {10294, "Help for procedures"},
     {10295, "Help for using Help"},
     {10296, "About Tavrin"},
+
+    // ---- File dialogs: the format a file is not in (message 10027) and the information dialogs' texts:
+    //      a compression, the JIF image types at 10410 + type and the processes at 10420 + process -----
+    {10400, "Tag Image File Format."},
+    {10401, "TARGA File Format."},
+    {10402, "Bitmap File Format."},
+    {10403, "PC Paintbrush File Format."},
+    {10404, "Graphics Interchange Format."},
+    {10405, "LZW Compression"},
+    {10412, "Grayscale"},
+    {10416, "24-bit RGB True Color"},
+    {10421, "Sequential DCT"},
+    {10422, "Progressive DCT"},
+    {10423, "Lossless DPCM"},
 };
 
 const size_t kProgramStringCount = std::size(kProgramStrings);
