@@ -1,7 +1,6 @@
 // The File commands driven through the frame's command handler and the real dialogs: opening by browsing and from
 // the recently-opened list (also after a restart), a file already shown, Save and Save As into every format a
 // picture allows, replacing a file, a save that fails half-way, and the monitor gamma.
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
