@@ -115,8 +115,8 @@ int QueryCloseChild(HWND hwnd) {
   switch (MPError(kMsgChanged, title)) {
     case IDYES:
       // The answer of the save does not matter: the document closes even when it failed or was cancelled.
-      if ((flags & kDocNoFile) && f_saveas) f_saveas(hwnd);
-      else if (!(flags & kDocNoFile) && f_save) f_save(hwnd);
+      if (flags & kDocNoFile) f_saveas(hwnd);
+      else f_save(hwnd);
       return 1;
     case IDCANCEL: return 0;
     default: return 1;

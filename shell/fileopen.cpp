@@ -3,10 +3,10 @@
 #include "fileopen.h"
 
 #include <cstring>
-#include <string>
 
 #include "GBLDATA.h"
 #include "JPEG.h"
+#include "document_name.h"
 #include "format.h"
 #include "ini_envi.h"
 #include "menu.h"
@@ -24,17 +24,6 @@ HWND create_document(LONG image, LPCSTR title) {
                       static_cast<int16_t>(CW_USEDEFAULT), static_cast<int16_t>(CW_USEDEFAULT),
                       static_cast<int16_t>(CW_USEDEFAULT), static_cast<LONG>(styleDefault), image};
   return static_cast<HWND>(SendMessage(hwndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
-}
-
-// The document's file name: its title without the zoom suffix and the blank before it.
-std::string title_name(HWND hwnd) {
-  const int length = GetWindowTextLength(hwnd);
-  std::string title(static_cast<size_t>(length) + 1, '\0');
-  GetWindowText(hwnd, title.data(), length + 1);
-  title.resize(std::strlen(title.c_str()));
-  const size_t bracket = title.rfind('[');
-  if (bracket != std::string::npos) title.resize(bracket > 0 ? bracket - 1 : 0);
-  return title;
 }
 
 bool starts_as_jpeg(LPCSTR path) {
@@ -57,7 +46,7 @@ WORD already_open(LPCSTR path) {
   }
   const HWND top = GetWindow(hwndMDIClient, GW_CHILD);
   for (HWND child = top; child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetWindow(child, GW_OWNER) || title_name(child) != of.szPathName) continue;
+    if (GetWindow(child, GW_OWNER) || document_name(child) != of.szPathName) continue;
     if (child != top) SendMessage(hwndMDIClient, WM_MDIACTIVATE, child, 0);
     return 1;
   }

@@ -58,8 +58,12 @@ void Initialize_Environment(HWND) {
     append_opened_items();
   }
 
-  // The float 1.4 lies just below 1.4, so the driver gets 139, as it always has.
   ftGamma = kStartGamma;
+  send_gamma_to_driver();
+}
+
+void send_gamma_to_driver() {
+  // Truncated, not rounded: the float 1.4 lies just below 1.4, so the driver gets 139, as it always has.
   const int g = static_cast<int>(100.0 * static_cast<double>(ftGamma));
   if (SetDspmsStatus)
     for (int16_t table = 1; table <= 3; ++table) SetDspmsStatus(table, static_cast<int16_t>(g));

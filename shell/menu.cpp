@@ -80,24 +80,24 @@ bool run_command(HWND hwnd, WORD id) {
     return true;
   }
   if (id >= IDM_OPENED_FIRST && id <= IDM_OPENED_LAST) {
-    if (f_open1) f_open1(hwndActive, stOpened[id - IDM_OPENED_FIRST].Filename);
+    f_open1(hwndActive, stOpened[id - IDM_OPENED_FIRST].Filename);
     return true;
   }
   switch (id) {
     case IDM_OPEN:
-      if (f_open) f_open(hwnd);
+      f_open(hwnd);
       return true;
     case IDM_CLOSE:
       if (const HWND top = GetWindow(hwndMDIClient, GW_CHILD)) SendMessage(top, WM_CLOSE, 0, 0);
       return true;
     case IDM_SAVE:
-      if (f_save) f_save(hwndActive);
+      f_save(hwndActive);
       return true;
     case IDM_SAVEAS:
-      if (f_saveas) f_saveas(hwndActive);
+      f_saveas(hwndActive);
       return true;
     case IDM_GAMMA:
-      if (f_pref) f_pref(hwnd);
+      f_pref(hwnd);
       return true;
     case IDM_ZOOM_IN_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), 1)); return true;
     case IDM_ZOOM_OUT_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), -1)); return true;

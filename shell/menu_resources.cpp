@@ -1,5 +1,5 @@
-// Menu 1 and accelerator table 2 of the frame. Commands whose modules are not in the program yet (Open, Save,
-// Save As, Monitor Gamma, compression, Image Info, acquisition) join here, each with its line, as they arrive.
+// Menu 1 and accelerator table 2 of the frame. Commands whose modules are not in the program yet (compression,
+// Image Info, acquisition) join here, each with its line, as they arrive.
 #include "menu.h"
 
 #include "module.h"
@@ -9,7 +9,12 @@ namespace {
 
 const MenuTemplate kFrameMenu[] = {
     {MF_POPUP, 0, "&File"},
+    {MF_STRING, IDM_OPEN, "&Open...\tF2"},
     {MF_STRING, IDM_CLOSE, "&Close"},
+    {MF_STRING, IDM_SAVE, "&Save"},
+    {MF_STRING, IDM_SAVEAS, "Save &As...\tF3"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, IDM_GAMMA, "&Monitor Gamma..."},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, IDM_EXIT, "&Exit"},
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "GBLDATA.h"
 #include "center_dialog.h"
+#include "document_name.h"
 #include "file_browse.h"
 #include "file_dialog_templates.h"
 #include "file_formats.h"
@@ -33,16 +33,6 @@ constexpr WORD kTgaTypes[] = {kTypeTgaNone, kTypeTgaRle};
 
 tagSAVEASSTRUCT* lpSaveas = nullptr;
 int current_format = 0;
-
-// The title without the zoom suffix " [n:m]" of the document windows.
-std::string document_name(HWND document) {
-  std::vector<char> title(kFilePathSize);
-  GetWindowText(document, title.data(), kFilePathSize);
-  std::string name = title.data();
-  const size_t bracket = name.rfind('[');
-  if (bracket != std::string::npos) name.resize(bracket > 0 ? bracket - 1 : 0);
-  return name;
-}
 
 void fill_compressions(HWND hDlg) {
   SendDlgItemMessage(hDlg, kIdCompression, CB_RESETCONTENT, 0, 0);

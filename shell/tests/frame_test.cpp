@@ -23,6 +23,7 @@ using tavrin_testing::recorded_message_boxes;
 using tavrin_testing::script_message_boxes;
 
 constexpr long kSettingsSize = 13441;
+constexpr int kFixedFileItems = 8;  // Open ... Exit, before the recently-opened list
 
 std::vector<unsigned char> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,10 +120,10 @@ TEST_F(FrameTest, ExitCancelledKeepsRunningAndShowsReady) {
 
 TEST_F(FrameTest, SettingsFileHoldsTheListAfterARun) {
   const std::string a = make_picture("a.tif", 20, 10, 24);
-  EXPECT_EQ(file_menu_text(2), "&Exit");
-  EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMainMenu, kFileMenuPos)), 3) << "no list, no separator";
+  EXPECT_EQ(file_menu_text(kFixedFileItems - 1), "&Exit");
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMainMenu, kFileMenuPos)), kFixedFileItems) << "no list, no separator";
   open_picture(a);
-  EXPECT_EQ(file_menu_text(4), "1. " + a);
+  EXPECT_EQ(file_menu_text(kFixedFileItems + 1), "1. " + a);
   DestroyWindow(hwndFrame);
 
   const std::vector<unsigned char> bytes = read_file(m_dir + "TAVRIN.INI");
@@ -140,7 +141,7 @@ TEST_F(FrameTest, AnOutOfRangeCountGivesAnEmptyListRewrittenAsZero) {
   }
   ASSERT_NE(InitializeInstance(nullptr, SW_SHOWNORMAL), 0);
   EXPECT_EQ(NumOpenedFile, 0);
-  EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMainMenu, kFileMenuPos)), 3);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMainMenu, kFileMenuPos)), kFixedFileItems);
   DestroyWindow(hwndFrame);
   const std::vector<unsigned char> bytes = read_file(m_dir + "TAVRIN.INI");
   ASSERT_EQ(static_cast<long>(bytes.size()), kSettingsSize);
@@ -164,7 +165,7 @@ TEST_F(FrameTest, TheListKeepsTheLastFiveOpenedOnce) {
     }
   open_picture(paths[2]);
   EXPECT_EQ(NumOpenedFile, 5);
-  const int first_entry = 4;  // Close, separator, Exit, separator
+  const int first_entry = kFixedFileItems + 1;  // after the separator
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(std::string(stOpened[i].Filename), paths[5 - i]);
     char expected[300];

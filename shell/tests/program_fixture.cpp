@@ -54,13 +54,16 @@ HWND ProgramTest::open_picture(const std::string& path) {
   return doc;
 }
 
-std::string ProgramTest::make_picture(const char* name, int width, int height, int depth) {
+LONG ProgramTest::make_image(int width, int height, int depth) {
   IMGINFO info{};
   info.ImgHd.wiWidth = static_cast<WORD>(width);
   info.ImgHd.wiHeight = static_cast<WORD>(height);
   info.ImgHd.wiFilebpp = static_cast<WORD>(depth == 80 ? 8 : depth);
   info.ImgHd.wiImgAttr = depth == 80 ? kImgGray : 0;
-  if (depth != 24) {
+  if (depth == 1) {
+    info.ImgHd.wiClrUsed = 2;
+    info.ColTab[1] = RGBQUAD{255, 255, 255, 0};
+  } else if (depth != 24) {
     info.ImgHd.wiClrUsed = 256;
     for (int i = 0; i < 256; ++i) {
       const BYTE gray = static_cast<BYTE>(i);
@@ -70,13 +73,20 @@ std::string ProgramTest::make_picture(const char* name, int width, int height, i
   }
   const LONG image = ALLOC_IMG(&info);
   EXPECT_GE(image, 0);
+  // Bilevel rows go in as one byte per pixel.
   const int bytes = depth == 24 ? 3 : 1;
-  std::vector<BYTE> row(static_cast<size_t>(width) * bytes);
+  std::vector<BYTE> row(static_cast<size_t>(width) * bytes + 4);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width * bytes; ++x) row[x] = static_cast<BYTE>((x + 3 * y) & 0xFF);
+    for (int x = 0; x < width * bytes; ++x)
+      row[x] = static_cast<BYTE>(depth == 1 ? (x + y) % 3 == 0 : (x + 3 * y) & 0xFF);
     const RECT r{0, static_cast<int16_t>(y), static_cast<int16_t>(width), static_cast<int16_t>(y + 1)};
-    WRITE_RECT(static_cast<DWORD>(image), &r, row.data(), 0, nullptr);
+    WRITE_RECT(static_cast<DWORD>(image), &r, row.data(), depth == 1 ? 8 : 0, nullptr);
   }
+  return image;
+}
+
+std::string ProgramTest::make_picture(const char* name, int width, int height, int depth) {
+  const LONG image = make_image(width, height, depth);
   const std::string path = m_dir + name;
   EXPECT_EQ(WRITE_IMAGEFILE(0, image, kTypeTiffNone, path.c_str()), 1);
   FREE_IMG(static_cast<DWORD>(image));

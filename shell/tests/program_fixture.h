@@ -15,8 +15,10 @@ class ProgramTest : public ::testing::Test {
 
   // Opens a picture through add_file, as Open would, and lets the views paint.
   HWND open_picture(const std::string& path);
-  // A picture file of the given size and depth (8: a 256-colour palette picture, 80: 8-bit gray, 24) in the
-  // test's directory.
+  // An image object of the given size and depth (1: black and white, 8: a 256-colour palette picture, 80: 8-bit
+  // gray, 24).
+  LONG make_image(int width, int height, int depth);
+  // A picture file of make_image's picture in the test's directory.
   std::string make_picture(const char* name, int width, int height, int depth);
   void idle();
   HWND view_of(HWND document);
