@@ -1,7 +1,6 @@
-// The virtual source: its flavour (which identity a module reports), and the one record of its state.
+// The virtual source: its flavour (which identity a module reports) and what it keeps beside the shared source
+// state: the dialog, the settings and the scanned picture.
 #pragma once
-
-#include <vector>
 
 #include "twain_protocol.h"
 #include "virtual_picture.h"
@@ -16,18 +15,10 @@ struct VirtualFlavour {
 extern const VirtualFlavour kVirtualFlavour;
 
 struct VirtualSource {
-  bool open = false;
-  HWND hParent = 0;
-  HWND dialog = 0;                       // the modeless dialog while the source is enabled with its interface
-  TW_UINT16 notice = MSG_NULL;           // MSG_XFERREADY or MSG_CLOSEDSREQ waiting for the next event
-  TW_UINT16 ConditionCode = TWCC_SUCCESS;
-  TW_INT16 xfer_count = -1;              // CAP_XFERCOUNT: images the program wants, −1 as many as there are
-  TW_UINT16 xfer_mech = TWSX_NATIVE;     // ICAP_XFERMECH
-  std::vector<TW_UINT16> offered;        // the mechanisms this run offers
-  VirtualSettings settings;
-  VirtualPicture picture;                // the scanned picture, from Scan until the transfers end
-  TW_UINT16 pending = 0;                 // transfers left of the picture
-  int next_row = 0;                      // of the memory transfer under way
+  HWND dialog = 0;           // the modeless dialog while the source is enabled with its interface
+  VirtualSettings settings;  // the last ones scanned with, shown again next time
+  VirtualPicture picture;    // the scanned picture, from Scan until the transfers end
+  int next_row = 0;          // of the memory transfer under way
 };
 
 VirtualSource& virtual_source();
