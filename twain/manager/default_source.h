@@ -4,5 +4,8 @@
 
 #include <string>
 
+// The default before the user has chosen one: the source that works without any hardware.
+constexpr char kFirstDefaultSource[] = "Virtual Source";
+
 std::string read_default_source();  // empty when none was chosen
 bool write_default_source(const std::string& product_name);

@@ -26,10 +26,12 @@ bool is_manager_triplet(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg) {
   }
 }
 
-// The user's default when it still exists, else the first source; nullptr when there is none.
+// The user's default when it still exists, else the first default, else the first source; nullptr when there is
+// none.
 const CatalogEntry* default_entry(const std::vector<CatalogEntry>& catalog) {
   const std::string name = read_default_source();
   if (const CatalogEntry* entry = find_source_by_name(catalog, name.c_str()); entry && !name.empty()) return entry;
+  if (const CatalogEntry* entry = find_source_by_name(catalog, kFirstDefaultSource)) return entry;
   return catalog.empty() ? nullptr : &catalog.front();
 }
 

@@ -61,12 +61,11 @@ TEST_F(TwainTest, OpeningWithoutANameOpensTheUsersDefault) {
     const char* opened;
   };
   ASSERT_EQ(program->open_manager(), TWRC_SUCCESS);
-  const std::string first = listed_sources(*program).front();
   const Case cases[] = {
       {"Virtual VORTA Source", "Virtual VORTA Source"},
-      {"Virtual Source", "Virtual Source"},
-      {"A Source Since Removed", first.c_str()},
-      {nullptr, first.c_str()},
+      {"SANE Scanner", "SANE Scanner"},
+      {"A Source Since Removed", "Virtual Source"},
+      {nullptr, "Virtual Source"},  // before any choice: the source that needs no hardware
   };
   for (const Case& c : cases) {
     std::remove((config + "/tavrin/twain-source").c_str());

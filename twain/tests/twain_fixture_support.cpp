@@ -15,6 +15,7 @@ void TwainTest::SetUp() {
   config = make_scratch_folder();
   ASSERT_FALSE(config.empty());
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("SANE_CONFIG_DIR", config.c_str(), 1);  // no SANE backends unless a test names them
   unsetenv("TAVRIN_TWAIN_SOURCES");
   unsetenv("TAVRIN_VIRTUAL_XFERMECH");
   program = std::make_unique<ProgramDriver>();
@@ -26,6 +27,7 @@ void TwainTest::TearDown() {
   tavrin_testing::clear_dialog_hooks();
   remove_folder(config);
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("SANE_CONFIG_DIR");
 }
 
 void TwainTest::choose_default(const char* product_name) {
