@@ -9,6 +9,7 @@
 
 #include "sane_dialog.h"
 #include "sane_rows.h"
+#include "testing.h"
 #include "scan_output.h"
 #include "twain_fixture.h"
 
@@ -124,6 +125,24 @@ TEST_F(SaneTest, CancelBeforeScanningAsksToClose) {
   ASSERT_EQ(program->enable(), TWRC_SUCCESS);
   program->press(IDCANCEL);
   EXPECT_EQ(program->pump_for_notice(), MSG_CLOSEDSREQ);
+}
+
+// Cancel pressed while the rows come in: the scan stops and the transfer ends as cancelled, with nothing left open.
+TEST_F(SaneTest, CancelDuringTheTransferStopsTheScan) {
+  ASSERT_EQ(program->open_manager(), TWRC_SUCCESS);
+  ASSERT_EQ(program->open_default_source(), TWRC_SUCCESS);
+  ASSERT_EQ(program->negotiate(), TWRC_SUCCESS);
+  ASSERT_EQ(program->mechanism, TWSX_MEMORY);
+  ASSERT_EQ(program->enable(), TWRC_SUCCESS);
+  SetDlgItemInt(program->source_dialog(), kSaneDpi, 50, FALSE);
+  program->press(IDOK);
+  ASSERT_EQ(program->pump_for_notice(), MSG_XFERREADY);
+  program->press(IDCANCEL);  // seen by the source once it looks at its dialog during the transfer
+  const ReceivedImage image = program->transfer();
+  EXPECT_EQ(image.rc, TWRC_CANCEL);
+  program->terminate();
+  EXPECT_EQ(program->source_dialog(), 0);
+  EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());
 }
 
 TEST_F(SaneTest, WithoutScannersTheDialogSaysSoAndCannotScan) {
