@@ -129,10 +129,7 @@ TW_UINT16 event_triplet(const SourceHooks& hooks, pTW_EVENT event) {
   TW_UINT16 rc = TWRC_NOTDSEVENT;
   auto* msg = static_cast<LPMSG>(event->pEvent);
   const HWND dialog = hooks.dialog();
-  if (dialog && msg && (msg->hwnd == dialog || IsChild(dialog, msg->hwnd))) {
-    IsDialogMessage(dialog, msg);
-    rc = TWRC_DSEVENT;
-  }
+  if (dialog && msg && IsDialogMessage(dialog, msg)) rc = TWRC_DSEVENT;
   event->TWMessage = state.notice;
   state.notice = MSG_NULL;
   return rc;
