@@ -96,8 +96,8 @@ TEST_P(SaneModes, ScanMatchesScanimage) {
   ASSERT_EQ(program->pump_for_notice(), MSG_XFERREADY);
   const ReceivedImage image = program->transfer();
   ASSERT_EQ(image.rc, TWRC_XFERDONE);
-  EXPECT_EQ(image.info.BitsPerPixel, c.bits);
-  EXPECT_EQ(image.info.XResolution.Whole, 50);
+  EXPECT_EQ(+image.info.BitsPerPixel, c.bits);  // + copies the packed field
+  EXPECT_EQ(+image.info.XResolution.Whole, 50);
   std::vector<BYTE> rows;
   int width = image.info.ImageWidth, height = image.info.ImageLength;
   if (c.mechanism == TWSX_NATIVE) {
@@ -134,12 +134,22 @@ TEST_F(SaneTest, CancelDuringTheTransferStopsTheScan) {
   ASSERT_EQ(program->negotiate(), TWRC_SUCCESS);
   ASSERT_EQ(program->mechanism, TWSX_MEMORY);
   ASSERT_EQ(program->enable(), TWRC_SUCCESS);
-  SetDlgItemInt(program->source_dialog(), kSaneDpi, 50, FALSE);
+  // A small picture, which SANE's test backend has sent whole before the user cancels: a backend that is stopped
+  // while it still sends loses memory of its own.
+  const HWND dialog = program->source_dialog();
+  SetDlgItemInt(dialog, kSaneDpi, 50, FALSE);
+  SetDlgItemInt(dialog, kSaneWidth, 10, FALSE);
+  SetDlgItemInt(dialog, kSaneHeight, 10, FALSE);
   program->press(IDOK);
   ASSERT_EQ(program->pump_for_notice(), MSG_XFERREADY);
-  program->press(IDCANCEL);  // seen by the source once it looks at its dialog during the transfer
-  const ReceivedImage image = program->transfer();
-  EXPECT_EQ(image.rc, TWRC_CANCEL);
+  TW_SETUPMEMXFER setup{};
+  ASSERT_EQ(program->to_source(DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS);
+  std::vector<BYTE> buffer(setup.Preferred);
+  TW_IMAGEMEMXFER xfer{};
+  xfer.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, setup.Preferred, buffer.data()};
+  ASSERT_EQ(program->to_source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &xfer), TWRC_SUCCESS);
+  program->press(IDCANCEL);  // seen by the source when it next looks at its dialog
+  EXPECT_EQ(program->to_source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &xfer), TWRC_CANCEL);
   program->terminate();
   EXPECT_EQ(program->source_dialog(), 0);
   EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());

@@ -75,7 +75,7 @@ TEST_F(TwainTest, OpeningWithoutANameOpensTheUsersDefault) {
     EXPECT_STREQ(identity.ProductName, c.opened);
     ASSERT_EQ(program->open_default_source(), TWRC_SUCCESS);
     EXPECT_STREQ(program->source.ProductName, c.opened);
-    EXPECT_NE(program->source.Id, 0u);
+    EXPECT_NE(+program->source.Id, 0u);  // + copies the packed field
     ASSERT_EQ(program->to_manager(DAT_IDENTITY, MSG_CLOSEDS, &program->source), TWRC_SUCCESS);
     program->source_open = false;
   }

@@ -88,9 +88,10 @@ TEST_P(VirtualMechanisms, DeliverThePictureOfTheSettings) {
   EXPECT_EQ(program->mechanism, c.mechanism);
   const ReceivedImage image = program->transfer();
   ASSERT_EQ(image.rc, TWRC_XFERDONE);
-  EXPECT_EQ(image.info.ImageWidth, c.scan.width);
-  EXPECT_EQ(image.info.ImageLength, c.scan.height);
-  EXPECT_EQ(image.info.BitsPerPixel, c.scan.bits);
+  // A unary + copies a packed field, which the macros would otherwise bind by reference.
+  EXPECT_EQ(+image.info.ImageWidth, c.scan.width);
+  EXPECT_EQ(+image.info.ImageLength, c.scan.height);
+  EXPECT_EQ(+image.info.BitsPerPixel, c.scan.bits);
   const std::vector<BYTE> expected = expected_rows(c.scan);
   if (c.mechanism == TWSX_NATIVE) {
     int width = 0, height = 0, bits = 0;
@@ -163,11 +164,11 @@ TEST_F(TwainTest, MemoryStripsTileThePictureInOrder) {
   ASSERT_GT(image.strips.size(), 2u);
   TW_UINT32 next = 0;
   for (const ReceivedStrip& strip : image.strips) {
-    EXPECT_EQ(strip.header.YOffset, next);
-    EXPECT_EQ(strip.header.XOffset, 0u);
-    EXPECT_EQ(strip.header.Columns, 256u);
-    EXPECT_EQ(strip.header.BytesPerRow, 768u);
-    EXPECT_EQ(strip.header.BytesWritten, strip.header.Rows * 768u);
+    EXPECT_EQ(+strip.header.YOffset, next);
+    EXPECT_EQ(+strip.header.XOffset, 0u);
+    EXPECT_EQ(+strip.header.Columns, 256u);
+    EXPECT_EQ(+strip.header.BytesPerRow, 768u);
+    EXPECT_EQ(+strip.header.BytesWritten, strip.header.Rows * 768u);
     next += strip.header.Rows;
   }
   EXPECT_EQ(next, 192u);
@@ -192,8 +193,8 @@ TEST_F(TwainTest, UnknownSizeIsReportedAsMinusOne) {
   scan_with(*program, {PictureKind::TestCard, 40, 30, 24}, true);
   TW_IMAGEINFO info{};
   ASSERT_EQ(program->to_source(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_SUCCESS);
-  EXPECT_EQ(info.ImageWidth, -1);
-  EXPECT_EQ(info.ImageLength, -1);
+  EXPECT_EQ(+info.ImageWidth, -1);
+  EXPECT_EQ(+info.ImageLength, -1);
 }
 
 TEST_F(TwainTest, CancelAsksToCloseAndLeavesNothingOpen) {

@@ -198,11 +198,11 @@ void note_sane_status(HWND dialog, SANE_Status status) {
   if (IsWindow(dialog)) SetDlgItemText(dialog, kSaneProgress, load_text(text_of_status(status)).c_str());
 }
 
-bool sane_transfer_progress(HWND dialog, int rows_done, int rows_total) {
+bool sane_transfer_progress(HWND dialog, int rows_done, int rows_total, bool now) {
   if (!IsWindow(dialog)) return true;
-  const DWORD now = GetTickCount();
-  if (rows_done > 0 && now - g_dialog.last_look < kProgressInterval) return !g_dialog.cancel_requested;
-  g_dialog.last_look = now;
+  const DWORD ticks = GetTickCount();
+  if (!now && ticks - g_dialog.last_look < kProgressInterval) return !g_dialog.cancel_requested;
+  g_dialog.last_look = ticks;
   char text[64];
   wsprintf(text, load_text(kStrScanning).c_str(), rows_total > 0 ? rows_done * 100 / rows_total : 0);
   SetDlgItemText(dialog, kSaneProgress, text);

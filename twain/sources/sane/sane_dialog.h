@@ -47,5 +47,6 @@ void sane_dialog_ready(HWND dialog);  // the transfers of the last scan ended: S
 void explain_sane_status(HWND dialog, SANE_Status status);
 void note_sane_status(HWND dialog, SANE_Status status);
 
-// Shows how far a transfer is and lets the dialog's Cancel and Esc through; false once the user asked to stop.
-bool sane_transfer_progress(HWND dialog, int rows_done, int rows_total);
+// Shows how far a transfer is and lets the dialog's Cancel and Esc through, at once when `now` is set, else when
+// a moment has passed since the last look; false once the user asked to stop.
+bool sane_transfer_progress(HWND dialog, int rows_done, int rows_total, bool now);

@@ -61,9 +61,10 @@ void setup_memory(pTW_SETUPMEMXFER setup) {
 }
 
 // One row from the scanner, with the dialog kept alive; CANCEL when the user stopped, FAILURE when SANE did.
-TW_UINT16 next_row(BYTE* into) {
+// The dialog is looked at before the first row of every request, and now and then within one.
+TW_UINT16 next_row(BYTE* into, bool first_of_request) {
   SaneSource& source = sane_source();
-  if (!sane_transfer_progress(source.dialog, source.scan.rows_read, source.scan.format.height)) {
+  if (!sane_transfer_progress(source.dialog, source.scan.rows_read, source.scan.format.height, first_of_request)) {
     stop_sane_scan(&source.scan);
     return TWRC_CANCEL;
   }
@@ -81,7 +82,7 @@ TW_UINT16 native_transfer(TW_UINT32* handle) {
   std::vector<BYTE> rows;
   rows.resize(stride * static_cast<size_t>(format.height));
   for (int row = 0; row < format.height; ++row) {
-    const TW_UINT16 rc = next_row(rows.data() + stride * static_cast<size_t>(row));
+    const TW_UINT16 rc = next_row(rows.data() + stride * static_cast<size_t>(row), row == 0);
     if (rc != TWRC_SUCCESS) return rc;
   }
   const HGLOBAL dib = make_native_dib(format, rows.data());
@@ -93,7 +94,7 @@ TW_UINT16 native_transfer(TW_UINT32* handle) {
 TW_UINT16 memory_transfer(pTW_IMAGEMEMXFER xfer, TW_UINT16 mechanism) {
   SaneSource& source = sane_source();
   if (mechanism != TWSX_MEMORY) return source_failure(TWCC_BADVALUE);
-  const RowReader reader = [](int, BYTE* into) { return next_row(into); };
+  const RowReader reader = [first = source.next_row](int row, BYTE* into) { return next_row(into, row == first); };
   const ScanFormat format = source.scan.format;
   return deliver_strip(format, xfer, &source.next_row, reader, &source_state().ConditionCode);
 }
