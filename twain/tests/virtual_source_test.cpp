@@ -2,6 +2,8 @@
 // describe; DIBs are bottom-up and blue-green-red; strips tile the picture; unknown sizes, Cancel and bad
 // requests are answered as the protocol says.
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "imgbank.h"
@@ -18,6 +20,7 @@ struct Scan {
   int width;
   int height;
   int bits;
+  std::string file = {};
 };
 
 // Opens the source (the default one), negotiates as the program does, enables it, fills the dialog and presses Scan.
@@ -34,6 +37,7 @@ void scan_with(ProgramDriver& program, const Scan& scan, bool unknown_size = fal
   const int depth_index = scan.bits == 1 ? 0 : scan.bits == 4 ? 1 : scan.bits == 8 ? 2 : 3;
   SendDlgItemMessage(dialog, kVirtualBits, CB_SETCURSEL, static_cast<WPARAM>(depth_index), 0);
   CheckDlgButton(dialog, kVirtualUnknownSize, unknown_size ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(dialog, kVirtualFile, scan.file.c_str());
   program.press(IDOK);
   ASSERT_EQ(program.pump_for_notice(), MSG_XFERREADY);
 }
@@ -45,7 +49,7 @@ std::vector<BYTE> expected_rows(const Scan& scan) {
   settings.height = scan.height;
   settings.bits = scan.bits;
   VirtualPicture picture;
-  EXPECT_TRUE(render_picture(settings, &picture));
+  EXPECT_EQ(render_picture(settings, &picture), PictureResult::Made);
   return picture.rows;
 }
 
@@ -156,6 +160,27 @@ TEST_F(TwainTest, NativeOneBitDibHasBlackAndWhiteTable) {
   EXPECT_EQ(top[2], 0xF0);
 }
 
+// A picture file as the picture: its own size, its colours at the chosen depth.
+TEST_F(TwainTest, PictureFileIsScannedAtItsOwnSize) {
+  const std::string file = config + "/three-by-two.bmp";
+  const BYTE bmp[] = {
+      'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 78, bits at 54
+      40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,             // info header: 3 wide, 2 high (bottom-up)
+      1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,            // one plane, 24 bits, no compression, 24 bytes
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0,  // bottom row: white, black, grey; padding
+      0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,        // top row: red, green, blue (stored blue first)
+  };
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+  ScopedEnv offered("TAVRIN_VIRTUAL_XFERMECH", "memory");
+  choose_default("Virtual Source");
+  scan_with(*program, {PictureKind::File, 50, 50, 24, file});
+  const ReceivedImage image = program->transfer();
+  ASSERT_EQ(image.rc, TWRC_XFERDONE);
+  EXPECT_EQ(rows_of_strips(image.strips),
+            (std::vector<BYTE>{255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0}));
+}
+
 TEST_F(TwainTest, MemoryStripsTileThePictureInOrder) {
   choose_default("Virtual Source");
   scan_with(*program, {PictureKind::TestCard, 256, 192, 24});
@@ -215,6 +240,19 @@ TEST_F(TwainTest, BadSettingsInTheDialogAreExplainedAndNothingIsScanned) {
   EXPECT_EQ(program->pump_for_notice(), MSG_NULL);
   ASSERT_EQ(tavrin_testing::recorded_message_boxes().size(), 1u);
   EXPECT_EQ(tavrin_testing::recorded_message_boxes()[0].caption, "Virtual Source");
+}
+
+// A file that cannot be read is explained once, by the reader, and nothing is scanned.
+TEST_F(TwainTest, MissingPictureFileIsExplainedOnce) {
+  choose_default("Virtual Source");
+  reach(5);
+  const HWND dialog = program->source_dialog();
+  SendDlgItemMessage(dialog, kVirtualKind, CB_SETCURSEL, static_cast<WPARAM>(PictureKind::File), 0);
+  SetDlgItemText(dialog, kVirtualFile, (config + "/no-such-picture.tif").c_str());
+  program->press(IDOK);
+  EXPECT_EQ(program->pump_for_notice(), MSG_NULL);
+  EXPECT_EQ(tavrin_testing::recorded_message_boxes().size(), 1u);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
 }
 
 TEST_F(TwainTest, CapabilitiesOfferedAndRefused) {

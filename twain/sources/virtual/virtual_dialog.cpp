@@ -94,10 +94,9 @@ void scan(HWND dialog) {
     complain(dialog, problem);
     return;
   }
-  if (!virtual_scan(settings)) {
-    complain(dialog, kStrBadFile);
-    return;
-  }
+  const PictureResult result = virtual_scan(settings);
+  if (result == PictureResult::Unusable) complain(dialog, kStrUnusableFile);
+  if (result != PictureResult::Made) return;
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
 }
 

@@ -22,7 +22,7 @@ enum VirtualStringId : UINT {
   kStrPictureFile,
   kStrBadSize,
   kStrBadDpi,
-  kStrBadFile,
+  kStrUnusableFile,
 };
 
 HWND open_virtual_dialog(HINSTANCE instance, HWND owner, const VirtualSettings& settings);

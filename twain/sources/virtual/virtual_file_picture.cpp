@@ -37,20 +37,24 @@ bool read_colours(DWORD image, const IMGINFO& info, std::vector<Rgb>* colours) {
 
 }  // namespace
 
-bool render_file_picture(const VirtualSettings& settings, VirtualPicture* picture) {
+PictureResult render_file_picture(const VirtualSettings& settings, VirtualPicture* picture) {
   const LONG image = READ_IMAGEFILE(settings.file.c_str(), 0);
-  if (image == 0 || imgbank_failed(image)) return false;
+  if (image == 0 || imgbank_failed(image)) return PictureResult::Reported;
   const DWORD handle = static_cast<DWORD>(image);
   IMGINFO info{};
   std::vector<Rgb> colours;
-  bool read = !imgbank_failed(GET_IMGINFO(handle, &info));
+  if (imgbank_failed(GET_IMGINFO(handle, &info))) {
+    FREE_IMG(handle);
+    return PictureResult::Reported;
+  }
   const int width = info.ImgHd.wiWidth, height = info.ImgHd.wiHeight;
-  read = read && width >= 1 && height >= 1 && width <= kVirtualMaxSide && height <= kVirtualMaxSide &&
-         (info.ImgHd.wiMembpp == 1 || info.ImgHd.wiMembpp == 8 || info.ImgHd.wiMembpp == 24) &&
-         read_colours(handle, info, &colours);
+  const bool usable = width >= 1 && height >= 1 && width <= kVirtualMaxSide && height <= kVirtualMaxSide &&
+                      (info.ImgHd.wiMembpp == 1 || info.ImgHd.wiMembpp == 8 || info.ImgHd.wiMembpp == 24);
+  const bool read = usable && read_colours(handle, info, &colours);
   FREE_IMG(handle);
-  if (!read) return false;
+  if (!usable) return PictureResult::Unusable;
+  if (!read) return PictureResult::Reported;  // the image store has told the user
   const int dpi = info.ImgHd.wiXdpi ? info.ImgHd.wiXdpi : settings.dpi;
   *picture = make_picture(width, height, settings.bits, dpi, colours);
-  return true;
+  return PictureResult::Made;
 }

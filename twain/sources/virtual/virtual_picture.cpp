@@ -61,16 +61,18 @@ VirtualPicture make_picture(int width, int height, int bits, int dpi, const std:
   return picture;
 }
 
-bool render_picture(const VirtualSettings& settings, VirtualPicture* picture) {
-  if (settings.bits != 1 && settings.bits != 4 && settings.bits != 8 && settings.bits != 24) return false;
+PictureResult render_picture(const VirtualSettings& settings, VirtualPicture* picture) {
+  if (settings.bits != 1 && settings.bits != 4 && settings.bits != 8 && settings.bits != 24) {
+    return PictureResult::Unusable;
+  }
   if (settings.kind == PictureKind::File) return render_file_picture(settings, picture);
   const int w = settings.width, h = settings.height;
-  if (w < 1 || h < 1 || w > kVirtualMaxSide || h > kVirtualMaxSide) return false;
+  if (w < 1 || h < 1 || w > kVirtualMaxSide || h > kVirtualMaxSide) return PictureResult::Unusable;
   std::vector<Rgb> colours(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) colours[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
         picture_colour(settings.kind, x, y, w, h);
   }
   *picture = make_picture(w, h, settings.bits, settings.dpi, colours);
-  return true;
+  return PictureResult::Made;
 }

@@ -36,6 +36,12 @@ Rgb picture_colour(PictureKind kind, int x, int y, int width, int height);
 // Brings width × height colours, given row by row, to a depth.
 VirtualPicture make_picture(int width, int height, int bits, int dpi, const std::vector<Rgb>& colours);
 
-// The picture the settings describe; false when they are out of range or the file cannot be read.
-bool render_picture(const VirtualSettings& settings, VirtualPicture* picture);
-bool render_file_picture(const VirtualSettings& settings, VirtualPicture* picture);
+enum class PictureResult {
+  Made,
+  Unusable,  // settings out of range, or a file larger or deeper than the source takes
+  Reported,  // the file could not be read, and its reader has told the user why
+};
+
+// The picture the settings describe.
+PictureResult render_picture(const VirtualSettings& settings, VirtualPicture* picture);
+PictureResult render_file_picture(const VirtualSettings& settings, VirtualPicture* picture);

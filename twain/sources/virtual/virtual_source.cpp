@@ -39,7 +39,7 @@ bool enable(HWND parent, bool show_ui) {
   VirtualSource& source = virtual_source();
   if (!show_ui) {
     // Without its dialog the source scans at once with the settings it has.
-    if (!virtual_scan(source.settings)) source_close_request();
+    if (virtual_scan(source.settings) != PictureResult::Made) source_close_request();
     return true;
   }
   source.dialog = open_virtual_dialog(virtual_instance(), parent, source.settings);
@@ -120,13 +120,14 @@ VirtualSource& virtual_source() {
 
 HINSTANCE virtual_instance() { return GetModuleHandle(kVirtualFlavour.module_name); }
 
-bool virtual_scan(const VirtualSettings& settings) {
+PictureResult virtual_scan(const VirtualSettings& settings) {
   VirtualSource& source = virtual_source();
   source.settings = settings;
-  if (!render_picture(settings, &source.picture)) return false;
+  const PictureResult result = render_picture(settings, &source.picture);
+  if (result != PictureResult::Made) return result;
   source.next_row = 0;
   source_picture_ready();
-  return true;
+  return result;
 }
 
 void virtual_cancel() { source_close_request(); }

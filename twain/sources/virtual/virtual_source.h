@@ -23,8 +23,8 @@ struct VirtualSource {
 
 VirtualSource& virtual_source();
 
-// Called by the dialog: the user pressed Scan with these settings (false when they make no picture), or Cancel.
-bool virtual_scan(const VirtualSettings& settings);
+// Called by the dialog: the user pressed Scan with these settings (the picture is on its way when Made), or Cancel.
+PictureResult virtual_scan(const VirtualSettings& settings);
 void virtual_cancel();
 
 // The module's instance, for its strings and dialog.
