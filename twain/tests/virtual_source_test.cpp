@@ -222,6 +222,20 @@ TEST_F(TwainTest, UnknownSizeIsReportedAsMinusOne) {
   EXPECT_EQ(+info.ImageLength, -1);
 }
 
+// Enabled without its dialog, the source scans at once with the settings it last had.
+TEST_F(TwainTest, WithoutItsDialogTheSourceScansAtOnce) {
+  ScopedEnv offered("TAVRIN_VIRTUAL_XFERMECH", "native");
+  choose_default("Virtual Source");
+  reach(4);
+  ASSERT_EQ(program->negotiate(), TWRC_SUCCESS);
+  ASSERT_EQ(program->enable(false), TWRC_SUCCESS);
+  EXPECT_EQ(program->source_dialog(), 0);
+  ASSERT_EQ(program->pump_for_notice(), MSG_XFERREADY);
+  const ReceivedImage image = program->transfer();
+  ASSERT_EQ(image.rc, TWRC_XFERDONE);
+  EXPECT_FALSE(image.dib.empty());
+}
+
 TEST_F(TwainTest, CancelAsksToCloseAndLeavesNothingOpen) {
   choose_default("Virtual Source");
   reach(5);

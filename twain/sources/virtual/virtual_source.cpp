@@ -1,4 +1,5 @@
-// The virtual source's own parts of DS_Entry: its dialog, its pictures and the three transfer mechanisms.
+// The virtual source's own parts of DS_Entry: its dialog, its pictures and its transfers (native, memory and,
+// for the VORTA flavour, a finished image object).
 #include "virtual_source.h"
 
 #include <algorithm>
