@@ -43,7 +43,9 @@ class ProgramDriver {
   // Passes messages through the event triplet until the source sends a notice; MSG_NULL when none came.
   TW_UINT16 pump_for_notice();
   ReceivedImage transfer();
-  void terminate();  // disable, close the source, close the manager: what the program does after each image
+  // Disable, close the source, close the manager: what the program does after each image, in whatever state the
+  // transfer left. True when every step that was needed succeeded.
+  bool terminate();
 
   HWND source_dialog() const;  // the top-level window of the source, found by its caption
   void press(int control);     // clicks a control of the source's dialog

@@ -192,21 +192,23 @@ ReceivedImage ProgramDriver::transfer() {
   return image;
 }
 
-void ProgramDriver::terminate() {
-  if (!entry) return;
+bool ProgramDriver::terminate() {
+  if (!entry) return true;
+  bool clean = true;
   if (enabled) {
     TW_USERINTERFACE ui{FALSE, FALSE, window};
-    to_source(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
+    clean = to_source(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui) == TWRC_SUCCESS && clean;
     enabled = false;
   }
   if (source_open) {
-    to_manager(DAT_IDENTITY, MSG_CLOSEDS, &source);
+    clean = to_manager(DAT_IDENTITY, MSG_CLOSEDS, &source) == TWRC_SUCCESS && clean;
     source_open = false;
   }
   if (manager_open) {
-    to_manager(DAT_PARENT, MSG_CLOSEDSM, &window);
+    clean = to_manager(DAT_PARENT, MSG_CLOSEDSM, &window) == TWRC_SUCCESS && clean;
     manager_open = false;
   }
+  return clean;
 }
 
 HWND ProgramDriver::source_dialog() const {

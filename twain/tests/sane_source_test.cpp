@@ -108,6 +108,7 @@ TEST_P(SaneModes, ScanMatchesScanimage) {
     EXPECT_GT(image.strips.size(), c.bits == 24 ? 1u : 0u);
     rows = rows_of_strips(image.strips);
   }
+  EXPECT_TRUE(program->terminate());
   int reference_width = 0, reference_height = 0;
   const std::vector<BYTE> reference = scanimage_rows(sane_config, c.offered_mode, &reference_width, &reference_height);
   if (reference.empty()) GTEST_SKIP() << "scanimage is not installed";
@@ -150,7 +151,7 @@ TEST_F(SaneTest, CancelDuringTheTransferStopsTheScan) {
   ASSERT_EQ(program->to_source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &xfer), TWRC_SUCCESS);
   program->press(IDCANCEL);  // seen by the source when it next looks at its dialog
   EXPECT_EQ(program->to_source(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &xfer), TWRC_CANCEL);
-  program->terminate();
+  EXPECT_TRUE(program->terminate());
   EXPECT_EQ(program->source_dialog(), 0);
   EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());
 }

@@ -115,6 +115,7 @@ TEST_P(VirtualMechanisms, DeliverThePictureOfTheSettings) {
     EXPECT_EQ(rows_of_image(image.image, c.scan.width, c.scan.height, c.scan.bits), expected);
     FREE_IMG(image.image);
   }
+  EXPECT_TRUE(program->terminate());  // straight from the finished transfer, with no MSG_ENDXFER
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VirtualMechanisms, ::testing::ValuesIn(kMechanisms),
@@ -241,7 +242,7 @@ TEST_F(TwainTest, CancelAsksToCloseAndLeavesNothingOpen) {
   reach(5);
   program->press(IDCANCEL);
   EXPECT_EQ(program->pump_for_notice(), MSG_CLOSEDSREQ);
-  program->terminate();
+  EXPECT_TRUE(program->terminate());
   EXPECT_EQ(program->source_dialog(), 0);
   EXPECT_EQ(program->condition(), TWCC_SUCCESS);
 }
