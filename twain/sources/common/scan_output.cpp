@@ -57,6 +57,7 @@ HGLOBAL make_native_dib(const ScanFormat& format, const BYTE* rows) {
   const size_t height = static_cast<size_t>(format.height);
   const std::vector<RGBQUAD> palette = grey_palette(format.bits);
   const size_t header = sizeof(BITMAPINFOHEADER) + palette.size() * sizeof(RGBQUAD);
+  if (format.width < 1 || format.height < 1 || stride * height > 0xFFFFFFFFu - header) return 0;
   const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(header + stride * height));
   if (!dib) return 0;
   auto* bytes = static_cast<BYTE*>(GlobalLock(dib));

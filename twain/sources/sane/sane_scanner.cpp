@@ -5,6 +5,7 @@
 #include <sane/saneopts.h>
 
 #include <cstring>
+#include <new>
 
 #include "sane_rows.h"
 
@@ -114,12 +115,17 @@ SANE_Status set_options(SANE_Handle handle, const SaneSettings& settings) {
 }
 
 SANE_Status read_line(SaneScan* scan) {
+  constexpr int kEmptyReadsAllowed = 100000;  // a backend that keeps sending nothing is broken, not slow
   size_t filled = 0;
+  int empty_reads = 0;
   while (filled < scan->line.size()) {
     SANE_Int got = 0;
     const SANE_Status status = sane_read(scan->handle, scan->line.data() + filled,
                                          static_cast<SANE_Int>(scan->line.size() - filled), &got);
     if (status != SANE_STATUS_GOOD) return status;
+    if (got < 0 || static_cast<size_t>(got) > scan->line.size() - filled) return SANE_STATUS_IO_ERROR;
+    empty_reads = got == 0 ? empty_reads + 1 : 0;
+    if (empty_reads > kEmptyReadsAllowed) return SANE_STATUS_IO_ERROR;
     filled += static_cast<size_t>(got);
   }
   return SANE_STATUS_GOOD;
@@ -134,7 +140,11 @@ SANE_Status buffer_whole_picture(SaneScan* scan) {
     if (status == SANE_STATUS_EOF) break;
     if (status != SANE_STATUS_GOOD) return status;
     if (rows >= 0xFFFF) return SANE_STATUS_NO_MEM;  // more than a picture of the image store can hold
-    scan->buffered_rows.resize(stride * static_cast<size_t>(rows + 1));
+    try {
+      scan->buffered_rows.resize(stride * static_cast<size_t>(rows + 1));
+    } catch (const std::bad_alloc&) {
+      return SANE_STATUS_NO_MEM;
+    }
     convert_sane_line(scan->parameters, scan->line.data(), scan->buffered_rows.data() + stride * static_cast<size_t>(rows));
     ++rows;
   }
@@ -192,7 +202,8 @@ SANE_Status start_sane_scan(const SaneSettings& settings, SaneScan* scan) {
   const int bits = row_bits_of(p);
   if (status == SANE_STATUS_GOOD && (bits == 0 || !p.last_frame || p.pixels_per_line < 1 ||
                                      p.pixels_per_line > 0xFFFF || p.lines > 0xFFFF || p.bytes_per_line < 1 ||
-                                     p.bytes_per_line < (p.pixels_per_line * p.depth * (bits == 24 ? 3 : 1) + 7) / 8)) {
+                                     p.bytes_per_line < (p.pixels_per_line * p.depth * (bits == 24 ? 3 : 1) + 7) / 8 ||
+                                     p.bytes_per_line > p.pixels_per_line * 6 + 64)) {
     status = SANE_STATUS_UNSUPPORTED;
   }
   if (status == SANE_STATUS_GOOD) {

@@ -3,6 +3,7 @@
 #include "sane_source.h"
 
 #include <cstring>
+#include <new>
 
 #include "sane_dialog.h"
 #include "source_engine.h"
@@ -80,7 +81,11 @@ TW_UINT16 native_transfer(TW_UINT32* handle) {
   const ScanFormat format = source.scan.format;
   const size_t stride = static_cast<size_t>(row_bytes(format.width, format.bits));
   std::vector<BYTE> rows;
-  rows.resize(stride * static_cast<size_t>(format.height));
+  try {
+    rows.resize(stride * static_cast<size_t>(format.height));
+  } catch (const std::bad_alloc&) {
+    return source_failure(TWCC_LOWMEMORY);
+  }
   for (int row = 0; row < format.height; ++row) {
     const TW_UINT16 rc = next_row(rows.data() + stride * static_cast<size_t>(row), row == 0);
     if (rc != TWRC_SUCCESS) return rc;

@@ -96,6 +96,7 @@ void scan(HWND dialog) {
   }
   const PictureResult result = virtual_scan(settings);
   if (result == PictureResult::Unusable) complain(dialog, kStrUnusableFile);
+  if (result == PictureResult::NoMemory) complain(dialog, kStrNoMemory);
   if (result != PictureResult::Made) return;
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
 }

@@ -23,6 +23,7 @@ enum VirtualStringId : UINT {
   kStrBadSize,
   kStrBadDpi,
   kStrUnusableFile,
+  kStrNoMemory,
 };
 
 HWND open_virtual_dialog(HINSTANCE instance, HWND owner, const VirtualSettings& settings);

@@ -15,6 +15,7 @@ const ResourceString kVirtualStrings[] = {
     {kStrPictureFile, "Picture file"},
     {kStrBadSize, "The width and the height must be whole numbers from 1 to 8192."},
     {kStrBadDpi, "The resolution must be a whole number from 1 to 9600 dots per inch."},
+    {kStrNoMemory, "There is not enough memory for a picture of this size."},
     {kStrUnusableFile, "This picture cannot be used: the virtual source takes pictures up to 8192 by 8192 pixels."},
 };
 

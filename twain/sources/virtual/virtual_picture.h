@@ -40,6 +40,7 @@ enum class PictureResult {
   Made,
   Unusable,  // settings out of range, or a file larger or deeper than the source takes
   Reported,  // the file could not be read, and its reader has told the user why
+  NoMemory,
 };
 
 // The picture the settings describe.

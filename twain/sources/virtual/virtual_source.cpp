@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "source_engine.h"
@@ -124,7 +125,12 @@ HINSTANCE virtual_instance() { return GetModuleHandle(kVirtualFlavour.module_nam
 PictureResult virtual_scan(const VirtualSettings& settings) {
   VirtualSource& source = virtual_source();
   source.settings = settings;
-  const PictureResult result = render_picture(settings, &source.picture);
+  PictureResult result = PictureResult::NoMemory;
+  try {
+    result = render_picture(settings, &source.picture);
+  } catch (const std::bad_alloc&) {
+    source.picture = VirtualPicture{};
+  }
   if (result != PictureResult::Made) return result;
   source.next_row = 0;
   source_picture_ready();
