@@ -103,7 +103,7 @@ TEST_F(TwainTest, SelectSourceDialogChoiceBecomesTheDefault) {
   ASSERT_EQ(program->to_manager(DAT_IDENTITY, MSG_USERSELECT, &identity), TWRC_SUCCESS);
   EXPECT_EQ(names[static_cast<size_t>(shown_first)], "Virtual Source");
   EXPECT_STREQ(identity.ProductName, "Virtual VORTA Source");
-  EXPECT_EQ(read_file(config + "/tavrin/twain-source"), "Virtual VORTA Source");
+  EXPECT_EQ(read_file(config + "/tavrin/twain-source"), "source Virtual VORTA Source");
   ASSERT_EQ(program->open_default_source(), TWRC_SUCCESS);
   EXPECT_STREQ(program->source.ProductName, "Virtual VORTA Source");
 }
@@ -114,7 +114,7 @@ TEST_F(TwainTest, CancellingSelectSourceKeepsTheDefault) {
   tavrin_testing::on_next_dialog([](HWND dialog) { tavrin_testing::inject_key_press(VK_ESCAPE); (void)dialog; });
   TW_IDENTITY identity{};
   EXPECT_EQ(program->to_manager(DAT_IDENTITY, MSG_USERSELECT, &identity), TWRC_CANCEL);
-  EXPECT_EQ(read_file(config + "/tavrin/twain-source"), "Virtual Source");
+  EXPECT_EQ(read_file(config + "/tavrin/twain-source"), "source Virtual Source");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void TwainTest::choose_default(const char* product_name) {
   std::system(("mkdir -p '" + folder + "'").c_str());
   FILE* out = std::fopen((folder + "/twain-source").c_str(), "w");
   ASSERT_NE(out, nullptr);
-  std::fprintf(out, "%s\n", product_name);
+  std::fprintf(out, "source %s\n", product_name);
   std::fclose(out);
 }
 

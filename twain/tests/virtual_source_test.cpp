@@ -237,6 +237,21 @@ TEST_F(TwainTest, WithoutItsDialogTheSourceScansAtOnce) {
   EXPECT_FALSE(image.dib.empty());
 }
 
+// The source is unloaded after every image, so it keeps the user's last settings in a file of its own.
+TEST_F(TwainTest, TheDialogShowsTheLastSettingsAgain) {
+  ScopedEnv offered("TAVRIN_VIRTUAL_XFERMECH", "native");
+  choose_default("Virtual Source");
+  scan_with(*program, {PictureKind::Pattern, 33, 44, 4});
+  ASSERT_EQ(program->transfer().rc, TWRC_XFERDONE);
+  ASSERT_TRUE(program->terminate());
+  reach(5);
+  const HWND dialog = program->source_dialog();
+  EXPECT_EQ(SendDlgItemMessage(dialog, kVirtualKind, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(PictureKind::Pattern));
+  EXPECT_EQ(GetDlgItemInt(dialog, kVirtualWidth, nullptr, FALSE), 33u);
+  EXPECT_EQ(GetDlgItemInt(dialog, kVirtualHeight, nullptr, FALSE), 44u);
+  EXPECT_EQ(SendDlgItemMessage(dialog, kVirtualBits, CB_GETCURSEL, 0, 0), 1);  // 4 bits
+}
+
 TEST_F(TwainTest, CancelAsksToCloseAndLeavesNothingOpen) {
   choose_default("Virtual Source");
   reach(5);

@@ -2,6 +2,7 @@
 // next; posting WM_NULL makes sure one comes.
 #include "source_engine.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "capability_container.h"
@@ -187,6 +188,16 @@ void post_notice(const SourceHooks* hooks, TW_UINT16 notice) {
 SourceState& source_state() {
   static SourceState state;
   return state;
+}
+
+int setting_number(const std::map<std::string, std::string>& settings, const char* key, int first, int last,
+                   int fallback) {
+  const auto found = settings.find(key);
+  if (found == settings.end()) return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(found->second.c_str(), &end, 10);
+  return end != found->second.c_str() && *end == '\0' && value >= first && value <= last ? static_cast<int>(value)
+                                                                                          : fallback;
 }
 
 TW_UINT16 source_failure(TW_UINT16 condition) {

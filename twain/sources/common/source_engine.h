@@ -2,6 +2,8 @@
 // with its notices, pending transfers and status. A source gives its own parts as hooks and its identity.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "twain_protocol.h"
@@ -46,5 +48,9 @@ TW_UINT16 source_entry(const SourceHooks& hooks, pTW_IDENTITY pOrigin, TW_UINT32
 void source_picture_ready();
 // The user asked to close the source.
 void source_close_request();
+// A whole number kept in a source's settings, or `fallback` when it is missing or outside first..last.
+int setting_number(const std::map<std::string, std::string>& settings, const char* key, int first, int last,
+                   int fallback);
+
 // Records a failure's condition for the program's status request and returns TWRC_FAILURE.
 TW_UINT16 source_failure(TW_UINT16 condition);

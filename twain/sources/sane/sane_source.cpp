@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "sane_dialog.h"
 #include "source_engine.h"
+#include "user_files.h"
 #include "windows.h"
 
 namespace {
@@ -16,8 +18,35 @@ constexpr TW_UINT32 kStripRows = 16;
 
 std::vector<TW_UINT16> offered_mechanisms() { return {TWSX_NATIVE, TWSX_MEMORY}; }
 
+constexpr char kSettingsFile[] = "twain-sane";
+
+// The settings of the user's last scan, so that the dialog shows them again though the module was unloaded.
+SaneSettings kept_settings() {
+  const auto kept = read_user_settings(kSettingsFile);
+  SaneSettings settings;
+  if (const auto device = kept.find("device"); device != kept.end()) settings.device = device->second;
+  settings.mode = static_cast<SaneMode>(setting_number(kept, "mode", 0, 2, 0));
+  settings.dpi = setting_number(kept, "dpi", 1, 9600, settings.dpi);
+  settings.left_mm = setting_number(kept, "left", 0, 10000, 0);
+  settings.top_mm = setting_number(kept, "top", 0, 10000, 0);
+  settings.width_mm = setting_number(kept, "width", 0, 10000, 0);
+  settings.height_mm = setting_number(kept, "height", 0, 10000, 0);
+  return settings;
+}
+
+void keep_settings(const SaneSettings& settings) {
+  write_user_settings(kSettingsFile, {{"device", settings.device},
+                                      {"mode", std::to_string(static_cast<int>(settings.mode))},
+                                      {"dpi", std::to_string(settings.dpi)},
+                                      {"left", std::to_string(settings.left_mm)},
+                                      {"top", std::to_string(settings.top_mm)},
+                                      {"width", std::to_string(settings.width_mm)},
+                                      {"height", std::to_string(settings.height_mm)}});
+}
+
 void opened() {
   SaneSource& source = sane_source();
+  source.settings = kept_settings();
   source.started = sane_library_start();
   if (source.started) source.devices = sane_devices();
 }
@@ -132,6 +161,7 @@ SANE_Status sane_scan(const SaneSettings& settings) {
   if (!source.started) return SANE_STATUS_IO_ERROR;
   const SANE_Status status = start_sane_scan(settings, &source.scan);
   if (status != SANE_STATUS_GOOD) return status;
+  keep_settings(settings);
   source.next_row = 0;
   source_picture_ready();
   return SANE_STATUS_GOOD;

@@ -2,6 +2,7 @@
 #include "virtual_module_tables.h"
 #include "vorta_source.h"
 
-const VirtualFlavour kVirtualFlavour = {"TWVORTA", kVortaManufacturer, "Virtual VORTA Source", true};
+const VirtualFlavour kVirtualFlavour = {"TWVORTA", kVortaManufacturer, "Virtual VORTA Source", "twain-vorta",
+                                         true};
 
 TAVRIN_MODULE(twvorta, "TWVORTA", kVirtualExports, kVirtualStrings, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "source_engine.h"
+#include "user_files.h"
 #include "virtual_dialog.h"
 #include "vorta_source.h"
 #include "windows.h"
@@ -33,7 +34,31 @@ std::vector<TW_UINT16> offered_mechanisms() {
   return offered.empty() ? all : offered;
 }
 
-void opened() {}
+// The settings of the user's last scan, so that the dialog shows them again though the module was unloaded.
+void opened() {
+  const auto kept = read_user_settings(kVirtualFlavour.settings_file);
+  VirtualSettings& settings = virtual_source().settings;
+  settings = VirtualSettings{};
+  settings.kind = static_cast<PictureKind>(setting_number(kept, "kind", 0, 3, 0));
+  settings.width = setting_number(kept, "width", 1, kVirtualMaxSide, settings.width);
+  settings.height = setting_number(kept, "height", 1, kVirtualMaxSide, settings.height);
+  settings.dpi = setting_number(kept, "dpi", 1, 9600, settings.dpi);
+  const int bits = setting_number(kept, "bits", 1, 24, settings.bits);
+  if (bits == 1 || bits == 4 || bits == 8 || bits == 24) settings.bits = bits;
+  settings.unknown_size = setting_number(kept, "unknown-size", 0, 1, 0) == 1;
+  if (const auto file = kept.find("file"); file != kept.end()) settings.file = file->second;
+}
+
+void keep_settings(const VirtualSettings& settings) {
+  write_user_settings(kVirtualFlavour.settings_file,
+                      {{"kind", std::to_string(static_cast<int>(settings.kind))},
+                       {"width", std::to_string(settings.width)},
+                       {"height", std::to_string(settings.height)},
+                       {"dpi", std::to_string(settings.dpi)},
+                       {"bits", std::to_string(settings.bits)},
+                       {"unknown-size", settings.unknown_size ? "1" : "0"},
+                       {"file", settings.file}});
+}
 
 void closed() { virtual_source().picture = VirtualPicture{}; }
 
@@ -132,6 +157,7 @@ PictureResult virtual_scan(const VirtualSettings& settings) {
     source.picture = VirtualPicture{};
   }
   if (result != PictureResult::Made) return result;
+  keep_settings(settings);
   source.next_row = 0;
   source_picture_ready();
   return result;

@@ -10,6 +10,7 @@ struct VirtualFlavour {
   const char* module_name;  // the module's classic name, to find its strings and instance
   const char* manufacturer;
   const char* product_name;
+  const char* settings_file;  // the user's last settings, kept between runs
   bool vorta;
 };
 extern const VirtualFlavour kVirtualFlavour;
