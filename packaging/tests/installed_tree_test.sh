@@ -32,7 +32,7 @@ for size in 16 32 48 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/tavrin.png
   expect_file "$icon"
   # The PNG header holds the width and height as big-endian words at bytes 16 and 20.
-  [ -f "$icon" ] && [ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ')" = " 0 0 0 $size 0 0 0 $size" ] ||
+  [ -f "$icon" ] && [ "$(od --endian=big -An -tu4 -j16 -N8 "$icon" | tr -s ' ')" = " $size $size" ] ||
     fail "icon $size is not ${size}x${size}"
 done
 [ -z "$(find "$prefix/bin" -name '*.so')" ] || fail "libraries in bin/"
@@ -42,7 +42,7 @@ unset LD_LIBRARY_PATH
 for binary in "$prefix"/bin/* "$libdir"/*.so; do
   missing=$(ldd "$binary" | grep 'not found' || true)
   [ -z "$missing" ] || fail "${binary#"$work"/}: $missing"
-  outside=$(ldd "$binary" | grep -E 'lib(platform|imgbank|msg|format)\.so' | grep -v "$libdir" || true)
+  outside=$(ldd "$binary" | grep -E 'lib(platform|imgbank|msg|format)\.so' | grep -v "=> $prefix/" || true)
   [ -z "$outside" ] || fail "${binary#"$work"/} takes a library from outside the install: $outside"
 done
 
@@ -70,7 +70,7 @@ run() {
 run "$prefix/bin/tavrin-jif" --version >"$work/version.txt" || fail "tavrin-jif --version"
 run "$prefix/bin/tavrin-jif" compress --level 10 gradient.ppm gradient.jif || fail "tavrin-jif compress"
 run "$prefix/bin/tavrin-jif" decompress gradient.jif back.ppm || fail "tavrin-jif decompress"
-[ "$(head -c 15 "$home/back.ppm" 2>/dev/null)" = "$(printf 'P6\n24 16\n255\n')" ] || fail "decompressed picture"
+[ "$(head -c 13 "$home/back.ppm" 2>/dev/null)" = "$(printf 'P6\n24 16\n255\n')" ] || fail "decompressed picture"
 expect_file "$home/.local/share/tavrin/TAVRIN.INI"
 cmp -s "$home/.local/share/tavrin/TAVRIN.INI" "$prefix/share/tavrin/TAVRIN.INI" ||
   fail "the per-user settings file is not the shipped one"
