@@ -75,6 +75,13 @@ expect_file "$home/.local/share/tavrin/TAVRIN.INI"
 cmp -s "$home/.local/share/tavrin/TAVRIN.INI" "$prefix/share/tavrin/TAVRIN.INI" ||
   fail "the per-user settings file is not the shipped one"
 
+# The same from a prefix that its user may write to (root's /usr, or ~/.local): still nothing beside the program.
+own_home=$work/own-home
+mkdir -p "$own_home"
+(cd "$home" && env -i PATH=/usr/bin:/bin HOME="$own_home" "$prefix/bin/tavrin-jif" info gradient.jif >/dev/null) ||
+  fail "tavrin-jif info by the prefix's owner"
+expect_file "$own_home/.local/share/tavrin/TAVRIN.INI"
+
 if [ -x "$prefix/bin/tavrin" ]; then
   # Headless with nothing to send input, the program opens the file, paints and ends by itself.
   run timeout 120 "$prefix/bin/tavrin" gradient.jif >"$work/tavrin.log" 2>&1 ||
