@@ -98,10 +98,9 @@ LONG _hwrite(HFILE file, const void* buffer, LONG bytes);
 UINT GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 int GetModuleUsage(HINSTANCE module);
 // These return the length without the NUL, or, when the buffer is too small, the size needed and copy nothing.
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // where the libraries sit: the executable's directory in a build
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // the directory of the executable and its libraries
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
-// The program's directory, ending in '/': the executable's directory; for an installed program (one with
-// <prefix>/share/tavrin/ beside its bin/), or when the executable's directory is not writable,
+// The program's directory, ending in '/': the executable's directory, or, when that is not writable,
 // $XDG_DATA_HOME/tavrin/ (default ~/.local/share/tavrin/) seeded from <prefix>/share/tavrin/.
 UINT GetProgramDirectory(LPSTR buffer, UINT size);
 // Bytes free to the user on the file system that holds dir, capped at 0xFFFFFFFF; 0 when dir cannot be examined.
