@@ -1,4 +1,5 @@
-// Where the program and its files live: the executable's own directory, or a per-user copy when that is read-only.
+// Where the program and its files live: the executable's own directory, or a per-user copy for an installed program
+// or when that directory is read-only.
 // The choice is made once per run, so that the settings file and swap files never move while the program runs.
 #include "kernel/program_directory.h"
 

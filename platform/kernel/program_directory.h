@@ -1,4 +1,5 @@
-// Where the program and its files live: the executable's own directory, or a per-user copy when that is read-only.
+// Where the program and its files live: the executable's own directory, or a per-user copy for an installed program
+// or when that directory is read-only.
 // Every directory returned here ends in '/'.
 #pragma once
 
