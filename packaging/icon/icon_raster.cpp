@@ -37,7 +37,8 @@ IconRaster render_icon(const char* const* rows, int size) {
         for (int sx = x0 / size; sx * size < x1; ++sx) {
           const long colour = source_pixel(rows, sx, sy);
           if (colour < 0) continue;
-          const uint64_t area = static_cast<uint64_t>(height) * (std::min(x1, (sx + 1) * size) - std::max(x0, sx * size));
+          const int width = std::min(x1, (sx + 1) * size) - std::max(x0, sx * size);
+          const uint64_t area = static_cast<uint64_t>(height) * static_cast<uint64_t>(width);
           red += area * ((colour >> 16) & 0xFF);
           green += area * ((colour >> 8) & 0xFF);
           blue += area * (colour & 0xFF);
