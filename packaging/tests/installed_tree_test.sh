@@ -39,7 +39,12 @@ done
 
 # Every binary finds its libraries through its RPATH alone.
 unset LD_LIBRARY_PATH
-for binary in "$prefix"/bin/* "$libdir"/*.so; do
+shopt -s nullglob
+if [ -f "$libdir/libtwain.so" ]; then
+  sources=("$libdir"/twain_sources/*.so)
+  [ ${#sources[@]} -gt 0 ] || fail "no acquisition sources beside the source manager"
+fi
+for binary in "$prefix"/bin/* "$libdir"/*.so "$libdir"/twain_sources/*.so; do
   missing=$(ldd "$binary" | grep 'not found' || true)
   [ -z "$missing" ] || fail "${binary#"$work"/}: $missing"
   outside=$(ldd "$binary" | grep -E 'lib(platform|imgbank|msg|format)\.so' | grep -v "=> $prefix/" || true)
