@@ -23,6 +23,11 @@ for library in platform msg imgbank format showmono show16 show256 show16m; do
   expect_file "$libdir/lib$library.so"
 done
 for shipped in TAVRIN.INI TVLOGO.TIF TAVRIN.HLP WINHELP.HLP; do expect_file "$prefix/share/tavrin/$shipped"; done
+for folder in qttable bndtable; do
+  if [ -d "$build/bin/$folder" ]; then
+    for table in "$build/bin/$folder"/*; do expect_file "$prefix/share/tavrin/$folder/${table##*/}"; done
+  fi
+done
 expect_file "$prefix/share/applications/tavrin.desktop"
 expect_file "$prefix/share/mime/packages/tavrin.xml"
 expect_file "$prefix/share/man/man1/tavrin.1"
