@@ -9,6 +9,7 @@ packages=(
   libtiff-dev libtiff-tools libgif-dev libpng-dev libsane-dev libsane1 libsane-common sane-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick
   xvfb xauth hyperfine
+  desktop-file-utils libxml2-utils bash-completion
   clang
 )
 

@@ -95,10 +95,12 @@ HINSTANCE adopt_linked_module(const std::string& base) {
 
 HINSTANCE open_library(const char* name, const std::string& base) {
   const std::string file = "lib" + base + ".so";
-  // An explicit directory first, then beside the program, then the normal library path.
+  // An explicit directory first, then beside the program, then beside the system layer (an installed program's
+  // private library folder), then the normal library path.
   std::vector<std::string> places;
   if (const std::string directory = directory_of(name); !directory.empty()) places.push_back(directory + file);
   places.push_back(executable_directory() + file);
+  if (library_directory() != executable_directory()) places.push_back(library_directory() + file);
   bool file_exists = false;
   void* library = nullptr;
   for (const std::string& place : places) {

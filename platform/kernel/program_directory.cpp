@@ -1,7 +1,9 @@
-// Where the program and its files live: the executable's own directory, or a per-user copy when that is read-only.
+// Where the program and its files live: the executable's own directory, or a per-user copy for an installed program
+// or when that directory is read-only.
 // The choice is made once per run, so that the settings file and swap files never move while the program runs.
 #include "kernel/program_directory.h"
 
+#include <dlfcn.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -29,12 +31,21 @@ std::string data_home() {
   return {};
 }
 
+std::string directory_of_file(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
 const std::string& program_directory() {
   static const std::string directory = [] {
     const std::string own = executable_directory();
-    if (access(own.c_str(), W_OK) == 0) return own;
-    // An installed program keeps its shipped files in <prefix>/share/tavrin beside <prefix>/bin.
-    const std::string user = user_program_directory(own + "../share/tavrin/");
+    // An installed program keeps its shipped files in <prefix>/share/tavrin beside <prefix>/bin, and never writes
+    // there, even when it could (root, or a prefix in the user's home): settings and swap files are the user's.
+    const std::string shipped = own + "../share/tavrin/";
+    std::error_code error;
+    const bool installed = std::filesystem::is_directory(shipped, error);
+    if (!installed && access(own.c_str(), W_OK) == 0) return own;
+    const std::string user = user_program_directory(shipped);
     return user.empty() ? own : user;
   }();
   return directory;
@@ -49,10 +60,14 @@ std::string executable_path() {
   return std::string(path, static_cast<size_t>(length));
 }
 
-std::string executable_directory() {
-  const std::string path = executable_path();
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+std::string executable_directory() { return directory_of_file(executable_path()); }
+
+std::string library_directory() {
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<const void*>(&library_directory), &info) || !info.dli_fname) {
+    return executable_directory();
+  }
+  return directory_of_file(info.dli_fname);
 }
 
 std::string user_program_directory(const std::string& shipped_dir) {
@@ -75,9 +90,9 @@ extern "C" {
 
 UINT GetProgramDirectory(LPSTR buffer, UINT size) { return copy_directory_out(program_directory(), buffer, size); }
 
-// The libraries a program loads sit beside it, so that is where the classic system directories point.
+// The libraries a program loads sit beside the system layer, so that is where the classic system directories point.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  std::string directory = executable_directory();
+  std::string directory = library_directory();
   if (directory.size() > 1) directory.pop_back();
   return copy_directory_out(directory, buffer, size);
 }
