@@ -38,6 +38,13 @@ bool read_level_tables(int level) {
 
 }  // namespace
 
+bool coded_as_grey(const tagImgHeader& header) { return header.wiFilebpp == 8 && (header.wiImgAttr & kImgGray); }
+
+bool document_image_header(HWND document, tagImgHeader* header) {
+  const LONG image = document ? GetWindowLong(document, 2) : 0;
+  return image && !imgbank_failed(GET_IMGHEADER(static_cast<DWORD>(image), header));
+}
+
 const char* program_path() {
   // The shell sets TavrinPath at start-up; the tool and tests come here first and take the layer's rule.
   if (TavrinPath[0] == '\0') GetProgramDirectory(TavrinPath, sizeof TavrinPath);
@@ -52,9 +59,7 @@ const char* settings_file_path() {
 
 WORD SetJIfo() {
   tagImgHeader header;
-  const LONG image = hwndActive ? GetWindowLong(hwndActive, 2) : 0;
-  if (!image || imgbank_failed(GET_IMGHEADER(static_cast<DWORD>(image), &header)) || header.wiWidth == 0 ||
-      header.wiHeight == 0) {
+  if (!document_image_header(hwndActive, &header) || header.wiWidth == 0 || header.wiHeight == 0) {
     MPError(kMsgOutOfMemory, SaveName);
     return 0;
   }
@@ -64,9 +69,7 @@ WORD SetJIfo() {
   JIfo.Row = header.wiHeight;
   JIfo.HorRes = header.wiXdpi;
   JIfo.VerRes = header.wiYdpi;
-  // Only a grey 8-bit picture is coded as one component; an 8-bit picture with a colour table goes through
-  // its colours, as every other depth does.
-  const bool grey = header.wiFilebpp == 8 && (header.wiImgAttr & kImgGray);
+  const bool grey = coded_as_grey(header);
   JIfo.IMGTyp = grey ? kGreyImage : kColourImage;
   if (grey) yuvhIn = yuvvIn = 0;
   JIfo.CodMthd = codeIn == 0 ? kHuffmanCoding : kArithmeticCoding;

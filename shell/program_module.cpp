@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GBLDATA.h"
+#include "dialog_templates.h"
 #include "file_dialog_templates.h"
 #include "menu.h"
 #include "program_strings.h"
@@ -26,7 +27,8 @@ std::vector<ResourceItem> joined(std::initializer_list<std::span<const ResourceI
 }  // namespace
 
 HINSTANCE RegisterTavrinProgram() {
-  static const std::vector<ResourceItem> resources = joined({kFileDialogTemplates, {kShellResources, kShellResourceCount}});
+  static const std::vector<ResourceItem> resources =
+      joined({kFileDialogTemplates, kCodecDialogResources, {kShellResources, kShellResourceCount}});
   static const ModuleDefinition program_module = {
       "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(),
   };

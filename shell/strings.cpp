@@ -122,6 +122,12 @@ const ResourceString kProgramStrings[] = {
     {10132, "YUV-3:1:1"},
     {10133, "YUV-4:1:1"},
 
+    // ---- Coders of the lossless dialog and captions of the band table file dialogs ---------------
+    {10134, "Huffman Coding"},
+    {10135, "Arithmetic Coding"},
+    {10136, "Load Spetral Selection"},
+    {10137, "Save Spectral Selection"},
+
     // ---- File dialogs: format list, patterns, and the compressions of format i from 10160 + 8 * i
     //      up to the first missing number, so the gaps between them matter -------------------------
     {10140, "Tag Image File Format (.tif)"},
