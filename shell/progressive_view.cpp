@@ -7,6 +7,7 @@
 #include "GBLDATA.h"
 #include "JPEG.h"
 #include "fileopen.h"
+#include "job_status.h"
 #include "menu.h"
 #include "message.h"
 #include "status.h"
@@ -21,17 +22,21 @@ void show_close_hint() {
   LoadString(hInst, kStringCloseToContinue, format, sizeof format);
   char text[128];
   std::snprintf(text, sizeof text, format, SaveName);
-  if (hwndStatusBar) SendMessage(hwndStatusBar, 1077, 2, reinterpret_cast<LPARAM>(text));
+  if (hwndStatusBar) SendMessage(hwndStatusBar, kStatusText, 2, reinterpret_cast<LPARAM>(text));
+}
+
+void set_job_menus(UINT state) {
+  const int compression = popup_position_of(hMainMenu, IDM_LOSSY);
+  if (compression >= 0) EnableMenuItem(hMainMenu, compression, MF_BYPOSITION | state);
+  for (UINT id : kJobCommands) EnableMenuItem(hMainMenu, id, MF_BYCOMMAND | state);
+  // Opening a JIF file would decode with the job's own code buffer and record.
+  for (UINT id = IDM_OPENED_FIRST; id <= IDM_OPENED_LAST; ++id) EnableMenuItem(hMainMenu, id, MF_BYCOMMAND | state);
 }
 
 }  // namespace
 
 void gray_job_menus() {
-  const int compression = popup_position_of(hMainMenu, IDM_LOSSY);
-  if (compression >= 0) EnableMenuItem(hMainMenu, compression, MF_BYPOSITION | MF_GRAYED);
-  for (UINT id : kJobCommands) EnableMenuItem(hMainMenu, id, MF_BYCOMMAND | MF_GRAYED);
-  // Opening a JIF file would decode with the job's own code buffer and record.
-  for (UINT id = IDM_OPENED_FIRST; id <= IDM_OPENED_LAST; ++id) EnableMenuItem(hMainMenu, id, MF_BYCOMMAND | MF_GRAYED);
+  set_job_menus(MF_GRAYED);
   DrawMenuBar(hwndFrame);
 }
 
@@ -53,6 +58,8 @@ int TmpFile(LONG image) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  // With no document active (the source may be minimised) the menu state would not reach the File items.
+  set_job_menus(MF_ENABLED);
   Select_FrameMenu(hwndActive);
   return 1;
 }

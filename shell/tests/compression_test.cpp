@@ -229,6 +229,7 @@ struct ViewSeen {
   bool compression_grayed = false;
   bool open_grayed = false;
   HWND other = 0;
+  HWND source = 0;
 };
 ViewSeen g_seen;
 
@@ -242,6 +243,8 @@ void CALLBACK look_and_close(HWND, UINT, UINT, DWORD) {
   g_seen.open_grayed = GetMenuState(hMainMenu, IDM_OPEN, MF_BYCOMMAND) & MF_GRAYED;
   SendMessage(g_seen.other, WM_CLOSE, 0, 0);
   g_seen.other_refused = IsWindow(g_seen.other);
+  // With the source minimised no document is active once the view closes; the menus must come back all the same.
+  ShowWindow(g_seen.source, SW_MINIMIZE);
   SendMessage(hwndTmp, WM_CLOSE, 0, 0);
 }
 
@@ -249,7 +252,7 @@ TEST_F(CompressionTest, ProgressiveStepsViewAndFinishAfterBandThree) {
   const std::string source = make_picture("photo.tif", 80, 64, 24);
   g_seen = {};
   g_seen.other = open_picture(make_picture("other.tif", 16, 16, 24));
-  const HWND doc = open_picture(source);
+  g_seen.source = open_picture(source);
   answer_options("steps");
   std::vector<std::string> step_texts;
   for (int answer : {IDOK, kIdView, IDOK, IDOK, IDCANCEL}) {
@@ -272,9 +275,8 @@ TEST_F(CompressionTest, ProgressiveStepsViewAndFinishAfterBandThree) {
   EXPECT_NE(tavrin_testing::recorded_message_boxes()[0].text.find("you must close '" + m_dir + "steps.jif'"),
             std::string::npos);
   EXPECT_EQ(hwndTmp, 0);
-  EXPECT_EQ(hwndActive, doc) << "the source document is active again";
-  const int compression = popup_position_of(hMainMenu, IDM_LOSSY);
-  EXPECT_FALSE(GetMenuState(hMainMenu, compression, MF_BYPOSITION) & MF_GRAYED);
+  for (UINT id : {UINT{IDM_OPEN}, UINT{IDM_EXIT}, UINT{IDM_OPENED_FIRST}})
+    EXPECT_FALSE(GetMenuState(hMainMenu, id, MF_BYCOMMAND) & MF_GRAYED) << id;
 
   const std::string tool = bin_dir() + "tavrin-jif compress " + source + " " + m_dir +
                            "tool.jif --process progressive --last-band 3 --level 50 --sampling 2x2 >/dev/null";
