@@ -3,9 +3,7 @@
 #include "browse.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +26,6 @@ bool copy_if_fits(char (&out)[N], const std::string& text) {
   if (text.size() >= N) return false;
   std::memcpy(out, text.c_str(), text.size() + 1);
   return true;
-}
-
-std::string home_expanded(const std::string& name) {
-  if (name.rfind("~/", 0) != 0) return name;
-  const char* home = std::getenv("HOME");
-  return home ? std::string(home) + name.substr(1) : name;
 }
 
 bool is_directory(const std::string& path) {
@@ -78,17 +70,8 @@ void AddExt(std::string& name, const char* ext) {
   if (name.find('.', file) == std::string::npos) name += ext;
 }
 
-std::string Get_Current_Path() {
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return "/";
-  std::string path = buffer;
-  if (path.back() != '/') path += '/';
-  return path;
-}
-
 std::string typed_file_path(const char* typed) {
-  std::string path = home_expanded(typed);
-  if (path.empty() || path[0] != '/') path = Get_Current_Path() + path;
+  std::string path = typed_name_path(typed);
   AddExt(path, DefExt);
   return path.size() < kPathChars ? path : std::string();
 }

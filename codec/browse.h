@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "typed_names.h"
 #include "windows.h"
 
 constexpr size_t kPathChars = 128;  // SaveName, CurrentPath and the job record's file name
@@ -23,8 +24,6 @@ void ChangeDefExt(char (&ext)[kExtChars], const char* spec);
 void SeparateFile(const std::string& name, std::string& dir, std::string& pattern);
 // Appends the extension when the file part of the name has no '.'.
 void AddExt(std::string& name, const char* ext);
-// The current directory with a trailing '/'.
-std::string Get_Current_Path();
 
 // The name typed in 801 as a full path: an absolute name as typed, "~/" in the home directory, anything else in
 // the current directory; with AddExt(DefExt). Empty when the path would not fit kPathChars.

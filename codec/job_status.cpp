@@ -35,7 +35,11 @@ void meter_move(DWORD done) { send_status(kStatusMeter, 4, static_cast<LPARAM>(d
 bool escape_pressed() {
   if (abort_requested) return true;
   MSG msg;
-  if (PeekMessage(&msg, GetFocus(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) && msg.wParam == VK_ESCAPE) return true;
+  if (PeekMessage(&msg, GetFocus(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    // A quit comes through whatever the filter; it belongs to the loop that ends the program.
+    if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
+    else if (msg.wParam == VK_ESCAPE) return true;
+  }
   return abort_requested != 0;
 }
 

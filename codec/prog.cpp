@@ -50,7 +50,8 @@ WORD WholeFrame_DCT_QT(int SamplePerPixel) {
     for (int row = 0; row < IMG[c].row / 8; ++row) {
       const BYTE* in = samples.next();
       int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
-      if (!in || !out) {
+      // The transform is most of a progressive job's time, so Esc is honoured here as between bands.
+      if (!in || !out || escape_pressed()) {
         samples.close();
         coefficients.close();
         meter_move(total + 1);

@@ -1,16 +1,14 @@
 // Browsing of the file dialogs on the system layer's directory lists.
 #include "file_browse.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "file_dialog_templates.h"
 #include "file_formats.h"
+#include "typed_names.h"
 
 namespace {
 
@@ -20,26 +18,7 @@ bool asks_for_hidden_files(const std::string& file_part) {
   return !file_part.empty() && file_part[0] == '.' && Check_Wild(file_part.c_str());
 }
 
-// "~" and "~/…" name the home directory; a name without a home to go to stays as typed.
-std::string with_home(const std::string& name) {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home || name.empty() || name[0] != '~' || (name.size() > 1 && name[1] != '/')) return name;
-  std::string path = home;
-  if (path.back() != '/') path += '/';
-  return path + name.substr(std::min<size_t>(name.size(), 2));
-}
-
 }  // namespace
-
-void Get_Current_Path(LPSTR szBuf, int size) {
-  if (size <= 0) return;
-  szBuf[0] = '\0';
-  std::vector<char> cwd(kFilePathSize);
-  if (!getcwd(cwd.data(), cwd.size())) return;
-  std::string path = cwd.data();
-  if (path.back() != '/') path += '/';
-  if (path.size() < static_cast<size_t>(size)) std::memcpy(szBuf, path.c_str(), path.size() + 1);
-}
 
 int Check_Wild(LPCSTR text) { return std::strpbrk(text, "*?") ? 1 : 0; }
 
@@ -57,12 +36,7 @@ std::string browse_pattern(const std::string& file_part) {
 }
 
 std::string typed_path(const std::string& name) {
-  std::string path = with_home(name);
-  if (path.empty() || path[0] != '/') {
-    char directory[kFilePathSize];
-    Get_Current_Path(directory, sizeof directory);
-    path = directory + path;
-  }
+  const std::string path = typed_name_path(name);
   return path.size() < static_cast<size_t>(kFilePathSize) ? path : std::string();
 }
 
@@ -79,7 +53,7 @@ int SelectFile(HWND hDlg) {
 }
 
 void SetSelect(HWND hDlg) {
-  const std::string typed = with_home(file_name_text(hDlg));
+  const std::string typed = home_expanded(file_name_text(hDlg));
   std::vector<char> name(kFilePathSize);
   std::memcpy(name.data(), typed.c_str(), std::min(typed.size() + 1, name.size() - 1));
   // The directory part moves the program there; what is left is the file part, or all of it when that failed.

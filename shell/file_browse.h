@@ -7,8 +7,6 @@
 
 #include "windows.h"
 
-// The current directory into szBuf, ending in '/'; "" when it does not fit.
-void Get_Current_Path(LPSTR szBuf, int size);
 // 1 when the text holds '*' or '?', else 0.
 int Check_Wild(LPCSTR text);
 // Nonzero when the path names a file that the system can open (a directory is not a file).

@@ -9,9 +9,11 @@
 #include "imgbank.h"
 #include "file_commands.h"
 #include "job_status.h"
+#include "progressive_view.h"
 #include "qimchild.h"
 #include "qimchild_view.h"
 #include "status.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -99,6 +101,10 @@ bool run_command(HWND hwnd, WORD id) {
     case IDM_GAMMA:
       f_pref(hwnd);
       return true;
+    case IDM_LOSSY:
+    case IDM_PROGRESSIVE:
+    case IDM_LOSSLESS: JPEG_Entry(hwndActive, id); return true;
+    case IDM_IMAGEINFO: SendMessage(hwndStatusBar, WM_COMMAND, kStatusImageInfo, 0); return true;
     case IDM_ZOOM_IN_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), 1)); return true;
     case IDM_ZOOM_OUT_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), -1)); return true;
     case IDM_FIT: fit_in_window(); return true;
@@ -128,7 +134,7 @@ void CommandHandler(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     status_text(kStringReady);
     return;
   }
-  const bool known = (id >= IDM_OPEN && id <= IDM_OPENED_LAST) || (id >= IDM_LOSSY && id < IDM_FIRSTCHILD) ||
+  const bool known = (id >= IDM_OPEN && id <= IDM_OPENED_LAST) || (id >= IDM_LOSSY && id < IDM_FIRSTCHILD) || id == IDM_IMAGEINFO ||
                      (id >= IDM_HELP_INDEX && id <= IDM_ABOUT);
   if (!known) {
     DefFrameProc(hwnd, hwndMDIClient, WM_COMMAND, wParam, lParam);
@@ -186,9 +192,10 @@ void Select_FrameMenu(HWND hwnd) {
     IMGHEADER header{};
     const int compression = popup_position_of(hMainMenu, IDM_LOSSY);
     if (compression >= 0 && !(GET_IMGHEADER(document_image(hwndActive), &header) & 0x80000000L) &&
-        header.wiFilebpp <= 8 && !(header.wiImgAttr & kImgGray))
+        !picture_can_be_compressed(header))
       EnableMenuItem(hMainMenu, compression, MF_BYPOSITION | MF_GRAYED);
     check_zoom(document_zoom(hwnd));
   }
+  if (hwndTmp) gray_job_menus();  // a document activated while the progressive view waits
   DrawMenuBar(hwndFrame);
 }

@@ -1,5 +1,5 @@
-// Menu 1 and accelerator table 2 of the frame. Commands whose modules are not in the program yet (compression,
-// Image Info, acquisition) join here, each with its line, as they arrive.
+// Menu 1 and accelerator table 2 of the frame. Commands whose modules are not in the program yet (acquisition)
+// join here, each with its line, as they arrive.
 #include "menu.h"
 
 #include "module.h"
@@ -17,6 +17,10 @@ const MenuTemplate kFrameMenu[] = {
     {MF_STRING, IDM_GAMMA, "&Monitor Gamma..."},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, IDM_EXIT, "&Exit"},
+
+    {MF_POPUP, 0, "&Compression"},
+    {MF_STRING, IDM_LOSSY, "&Lossy Compression...\tF5"},
+    {MF_END, IDM_LOSSLESS, "&Lossless Compression...\tF7"},
 
     {MF_POPUP, 0, "&View"},
     {MF_POPUP, 0, "&Zoom In"},
@@ -54,7 +58,9 @@ const MenuTemplate kFrameMenu[] = {
     {MF_STRING, IDM_ZOOM_BASE - 15, "1:15"},
     {MF_END, IDM_ZOOM_BASE - 16, "1:16"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_END, IDM_FIT, "&Fit In Window"},
+    {MF_STRING, IDM_FIT, "&Fit In Window"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, IDM_IMAGEINFO, "&Image Info...\tF8"},
 
     {MF_POPUP, 0, "&Window"},
     {MF_STRING, IDM_CASCADE, "&Cascade"},

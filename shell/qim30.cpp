@@ -154,7 +154,8 @@ void open_start_files() {
 }
 
 void open_handed_files() {
-  if (!g_lock) return;
+  // While the progressive view waits, a JIF file would be decoded with the job's own buffers: the files wait too.
+  if (!g_lock || hwndTmp) return;
   const std::vector<std::string> files = take_handed_files(*g_lock);
   if (files.empty()) return;
   if (IsIconic(hwndFrame)) ShowWindow(hwndFrame, SW_RESTORE);

@@ -7,6 +7,7 @@
 
 #include "GBLDATA.h"
 #include "job_status.h"
+#include "result_dialogs.h"
 
 namespace {
 
@@ -229,7 +230,9 @@ LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_SIZE: ClientRight = LOWORD(lParam); return 0;
     case WM_PAINT: on_paint(hwnd); return 0;
-    case WM_COMMAND: return 0;
+    case WM_COMMAND:
+      if (wParam == kStatusImageInfo && HIWORD(lParam) == 0 && hwndActive) Dlg_Image_Info(hwndActive);
+      return 0;
     case kStatusText: set_text(hwnd, wParam, lParam); return 0;
     case kStatusMeter: set_meter(hwnd, wParam, lParam); return 0;
     case kStatusEscHint: add_escape_hint(hwnd); return 0;

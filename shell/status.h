@@ -7,6 +7,7 @@
 constexpr UINT kStringReady = 500;
 constexpr UINT kStringSelectCommand = 501;
 constexpr UINT kStringEscHint = 503;
+constexpr WPARAM kStatusImageInfo = 1126;  // WM_COMMAND: the image information of hwndActive
 
 LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

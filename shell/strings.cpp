@@ -55,6 +55,7 @@ const ResourceString kProgramStrings[] = {
     {501, "Select a command"},
     {502, "Choose your next step"},
     {503, ", Esc to abort"},
+    {504, "Close %s to continue Progressive DCT"},
 
     // ---- The command line and unattended runs (printed, not boxed) ------------------------------
     {600, "Usage: tavrin [FILE]...\n"

@@ -208,18 +208,24 @@ TEST_F(DocumentTest, MenusFollowTheActiveDocument) {
   auto grayed = [](HMENU menu, UINT item, UINT how) { return (GetMenuState(menu, item, how) & MF_GRAYED) != 0; };
   EXPECT_TRUE(grayed(file, IDM_CLOSE, MF_BYCOMMAND));
   EXPECT_FALSE(grayed(file, IDM_EXIT, MF_BYCOMMAND));
-  EXPECT_TRUE(grayed(hMainMenu, 1, MF_BYPOSITION)) << "View";
-  EXPECT_TRUE(grayed(hMainMenu, 2, MF_BYPOSITION)) << "Window";
-  EXPECT_FALSE(grayed(hMainMenu, 3, MF_BYPOSITION)) << "About";
+  EXPECT_TRUE(grayed(hMainMenu, 1, MF_BYPOSITION)) << "Compression";
+  EXPECT_TRUE(grayed(hMainMenu, 2, MF_BYPOSITION)) << "View";
+  EXPECT_TRUE(grayed(hMainMenu, 3, MF_BYPOSITION)) << "Window";
+  EXPECT_FALSE(grayed(hMainMenu, 4, MF_BYPOSITION)) << "About";
 
+  // A 256-colour palette picture can be viewed but not compressed; a gray one can be both.
   const HWND doc = open_picture(make_picture("m.tif", 20, 20, 8));
   EXPECT_FALSE(grayed(file, IDM_CLOSE, MF_BYCOMMAND));
-  EXPECT_FALSE(grayed(hMainMenu, 1, MF_BYPOSITION));
+  EXPECT_TRUE(grayed(hMainMenu, 1, MF_BYPOSITION));
+  EXPECT_FALSE(grayed(hMainMenu, 2, MF_BYPOSITION));
   EXPECT_TRUE(checked(IDM_ZOOM_BASE + 1));
+  const HWND gray = open_picture(make_picture("g.tif", 20, 20, 80));
+  EXPECT_FALSE(grayed(hMainMenu, 1, MF_BYPOSITION));
+  SendMessage(gray, WM_CLOSE, 0, 0);
   SendMessage(doc, WM_CLOSE, 0, 0);
   EXPECT_EQ(hwndActive, 0);
   EXPECT_TRUE(grayed(file, IDM_CLOSE, MF_BYCOMMAND));
-  EXPECT_TRUE(grayed(hMainMenu, 1, MF_BYPOSITION));
+  EXPECT_TRUE(grayed(hMainMenu, 2, MF_BYPOSITION));
 }
 
 TEST_F(DocumentTest, DoubleClickOnTheMaximisedDocumentsBoxClosesIt) {
