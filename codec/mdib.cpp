@@ -31,6 +31,7 @@ struct SwapLock {
   WORD LockCnt;
   BYTE* LockAddr;
   HGLOBAL LockHandle;
+  int strip;  // the strip the buffer holds while LockCnt > 0
 };
 SwapLock locks[kWorkingSlots];
 bool allocated[kWorkingSlots];
@@ -206,7 +207,15 @@ BYTE* LockStrip(int slot, int strip) {
     return p;
   }
   SwapLock& lock = locks[slot];
-  if (lock.LockCnt > 0) return lock.LockAddr;  // one buffer per slot: the strip already locked
+  // One buffer per slot: a second lock of its strip shares it, a lock of another strip would overwrite it.
+  if (lock.LockCnt > 0) {
+    if (lock.strip == strip) {
+      ++lock.LockCnt;
+      return lock.LockAddr;
+    }
+    MPError(10030, img.name);
+    return nullptr;
+  }
   OFSTRUCT of;
   const HFILE file = OpenFile(img.name, &of, OF_READ);
   if (file == HFILE_ERROR) {
@@ -241,7 +250,7 @@ BYTE* LockStrip(int slot, int strip) {
     done += got;
   }
   _lclose(file);
-  lock = {1, p, buffer};
+  lock = {1, p, buffer, strip};
   return p;
 }
 
@@ -253,7 +262,7 @@ void UnlockStrip(int slot, int strip) {
     return;
   }
   SwapLock& lock = locks[slot];
-  if (lock.LockCnt == 0 || --lock.LockCnt > 0) return;
+  if (lock.LockCnt == 0 || lock.strip != strip || --lock.LockCnt > 0) return;
   OFSTRUCT of;
   const HFILE file = OpenFile(img.name, &of, OF_WRITE);
   bool written = false;

@@ -108,6 +108,23 @@ TEST_F(JobFailures, ADecodingThatFailsAfterTheFrameLeavesNoWorkingImage) {
   expect_nothing_left();
 }
 
+// A scan that names one component twice would lock one swap-file strip twice; it is refused before any strip
+// is touched, with the working images on disk (where a shared strip buffer was once freed while still in use).
+TEST_F(JobFailures, AScanNamingAComponentTwiceIsRefused) {
+  const std::string path = temp_path("a.jif");
+  ASSERT_NE(compress(test_picture(333, 217, true), {kSequential, 0, 1, 1, 50}, path), 0u) << ::testing::PrintToString(message_ids());
+  std::vector<uint8_t> bytes = file_bytes(path);
+  size_t sos = 0;
+  while (!(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) ++sos;
+  bytes[sos + 7] = bytes[sos + 5];  // the second selector names the first component again
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  tavrin_testing::set_global_budget(tavrin_testing::global_bytes_in_use() + 3000000);
+  EXPECT_EQ(decompress(path, nullptr), -1);
+  tavrin_testing::set_global_budget(1u << 30);
+  EXPECT_EQ(message_ids(), std::vector<int>{10040});
+  expect_nothing_left();
+}
+
 TEST_F(JobFailures, EscDuringDecodingYieldsNoImageAndNoMessage) {
   const std::string path = temp_path("a.jif");
   ASSERT_NE(compress(test_picture(64, 64, true), {kProgressive, 0, 1, 1, 50}, path), 0u);
