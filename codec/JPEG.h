@@ -55,8 +55,8 @@ struct tagFrameParameterINFO {
   int16_t Nc;
   tagFrameComponentINFO FrameComponent[6];
   uint8_t DataPrecision;
-  int16_t RowsMax;
-  int16_t ColsMax;
+  int32_t RowsMax;  // working-image sizes: up to 65,536
+  int32_t ColsMax;
 };
 
 struct tagScanComponentINFO {

@@ -26,6 +26,10 @@ constexpr int kMsgCantOpen = 10014;
 constexpr int kMsgNotGreyOrColour = 10016;
 constexpr int kMsgWriteError = 10024;
 constexpr int kMsgNoImage = 10044;
+constexpr int kMsgTooWide = 10045;
+
+// The image store addresses a row with a 16-bit byte count, rows padded to four bytes.
+constexpr DWORD kMaxRowBytes = 0xFFFF;
 
 void release_code_buffer() {
   if (pCode) GlobalUnlock(Codeh);
@@ -69,13 +73,17 @@ bool allocate_decoder_images() {
     MPError(kMsgNotGreyOrColour, JIfo.Name);
     return false;
   }
+  if ((((colour ? 3u : 1u) * JIfo.Col + 3) & ~3u) > kMaxRowBytes) {
+    MPError(kMsgTooWide, JIfo.Name);
+    return false;
+  }
   const int planes = colour ? 3 : 1;
   const bool progressive = JIfo.CmprMthd == kProgressive;
   const char* samples[3] = {"__Y", "__U", "__V"};
   const char* coefficients[3] = {"__DCTY", "__DCTU", "__DCTV"};
   const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   for (int c = 0; c < planes; ++c) {
-    WORD width, height;
+    DWORD width, height;
     working_size(c, &width, &height);
     if (AllocIMG(samples[c], 2, width, height, 1, 8, 0, 0, blkmgn[c]) < 0 ||
         (progressive && AllocIMG(coefficients[c], 2, width, height, 1, 16, 0, 0, blkmgn[c]) < 0)) {

@@ -102,14 +102,14 @@ struct RowSource {
   }
 };
 
-void working_sizes(WORD w, WORD h, WORD* widths, WORD* heights) {
+void working_sizes(DWORD w, DWORD h, DWORD* widths, DWORD* heights) {
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
-  widths[0] = static_cast<WORD>((w + 8 * hy - 1) / (8 * hy) * 8 * hy);
-  heights[0] = static_cast<WORD>((h + 8 * vy - 1) / (8 * vy) * 8 * vy);
+  widths[0] = (w + 8 * hy - 1) / (8 * hy) * 8 * hy;
+  heights[0] = (h + 8 * vy - 1) / (8 * vy) * 8 * vy;
   const int hor[3] = {hy, JIfo.SubHorU, JIfo.SubHorV}, ver[3] = {vy, JIfo.SubVerU, JIfo.SubVerV};
   for (int c = 1; c < 3; ++c) {
-    widths[c] = static_cast<WORD>(static_cast<DWORD>(hor[c]) * widths[0] / hy);
-    heights[c] = static_cast<WORD>(static_cast<DWORD>(ver[c]) * heights[0] / vy);
+    widths[c] = hor[c] * widths[0] / hy;
+    heights[c] = ver[c] * heights[0] / vy;
   }
 }
 
@@ -216,7 +216,7 @@ bool colour_forward(RowSource& source) {
   }
   // Bottom padding repeats the last row of each plane; it lies in the strip of that row.
   for (int c = 0; c < 3 && ok; ++c) {
-    for (int r = rows_written[c]; r < IMG[c].row && ok; ++r) {
+    for (int r = rows_written[c]; r < static_cast<int>(IMG[c].row) && ok; ++r) {
       BYTE* row = planes[c].next_row();
       if (!row) ok = false;
       else std::memcpy(row, buf[c].data(), IMG[c].col);
@@ -339,8 +339,8 @@ bool colour_inverse(LONG image, int w, int h) {
 
 }  // namespace
 
-void working_size(int component, WORD* width, WORD* height) {
-  WORD widths[3], heights[3];
+void working_size(int component, DWORD* width, DWORD* height) {
+  DWORD widths[3], heights[3];
   working_sizes(JIfo.Col, JIfo.Row, widths, heights);
   *width = widths[component];
   *height = heights[component];
@@ -354,7 +354,7 @@ WORD image_to_yuv(LONG image) {
   if (source.header.wiMembpp != 24 &&
       imgbank_failed(GET_COLTAB(static_cast<DWORD>(image), 0, 256, source.table)))
     return fail_with(kMsgOutOfMemory);
-  WORD widths[3], heights[3];
+  DWORD widths[3], heights[3];
   working_sizes(source.header.wiWidth, source.header.wiHeight, widths, heights);
   const int planes = grey ? 1 : 3;
   const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};

@@ -10,7 +10,7 @@ extern int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU
 extern int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
 
 // Working-image sizes of the job in JIfo: width and height of Y, U or V (component 0, 1, 2).
-void working_size(int component, WORD* width, WORD* height);
+void working_size(int component, DWORD* width, DWORD* height);
 
 // Fills "__Y" (and "__U", "__V") from the image of the document window; frees them again on failure.
 WORD RGBtoYUV(HWND hwnd);

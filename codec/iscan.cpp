@@ -50,8 +50,8 @@ WORD Decode_Scan() {
   const bool colour = JIfo.IMGTyp == kColourImage;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
   Fp.Nc = colour ? 3 : 1;
-  Fp.RowsMax = static_cast<int16_t>(IMG[0].row);
-  Fp.ColsMax = static_cast<int16_t>(IMG[0].col);
+  Fp.RowsMax = static_cast<int32_t>(IMG[0].row);
+  Fp.ColsMax = static_cast<int32_t>(IMG[0].col);
   const uint8_t hor[3] = {JIfo.SubHorY, JIfo.SubHorU, JIfo.SubHorV};
   const uint8_t ver[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   int hmax = 1, vmax = 1;

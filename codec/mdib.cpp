@@ -114,7 +114,7 @@ void InitIMG() {
   for (SwapLock& lock : locks) lock = {};
 }
 
-int AllocIMG(const char* name, int imgtype, WORD col, WORD row, int samples, int bits, WORD hRes, WORD vRes,
+int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn) {
   const int slot = compare(name);
   if (slot < 0 || allocated[slot]) return -1;

@@ -117,7 +117,7 @@ TEST_F(JobFailures, AScanNamingAComponentTwiceIsRefused) {
   size_t sos = 0;
   while (!(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) ++sos;
   bytes[sos + 7] = bytes[sos + 5];  // the second selector names the first component again
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  write_file(path, bytes);
   tavrin_testing::set_global_budget(tavrin_testing::global_bytes_in_use() + 3000000);
   EXPECT_EQ(decompress(path, nullptr), -1);
   tavrin_testing::set_global_budget(1u << 30);
