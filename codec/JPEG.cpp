@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "YUV.h"
 #include "codebuf.h"
 #include "hut.h"
 #include "message.h"
@@ -12,6 +13,7 @@ tagJPEGINFO JIfo;
 
 const char kJifIdentifier[] = "Tavrin";
 const char kJifNotice[] = "JPEG interchange file written by Tavrin";
+const uint8_t kRgbComponentIds[3] = {'R', 'G', 'B'};
 
 namespace {
 
@@ -128,14 +130,15 @@ bool is_frame_code(BYTE code) {
          code == 0xCB;
 }
 
-// The identification segment: the resolutions follow the identifier when the segment is ours.
-void read_identification(const BYTE* segment, long available) {
+// The identification segment: the resolutions follow the identifier when the segment is ours. True when it is.
+bool read_identification(const BYTE* segment, long available) {
   const size_t n = std::strlen(kJifIdentifier);
   const long needed = static_cast<long>(n) + 6;
-  if (available < needed || be16(segment) < needed) return;
-  if (std::memcmp(segment + 2, kJifIdentifier, n) != 0) return;
+  if (available < needed || be16(segment) < needed) return false;
+  if (std::memcmp(segment + 2, kJifIdentifier, n) != 0) return false;
   JIfo.HorRes = be16(segment + 2 + n);
   JIfo.VerRes = be16(segment + 4 + n);
+  return true;
 }
 
 WORD refuse(int message) {
@@ -167,6 +170,16 @@ void write_jif_headers() {
   put16(static_cast<int>(notice_length) + 2);
   put_bytes(kJifNotice, notice_length);
 
+  if (colour_model == ColourModel::Rgb) {
+    put16(0xFFEE);
+    put16(14);
+    put_bytes("Adobe", 5);
+    put16(100);  // version
+    put16(0);    // flags
+    put16(0);
+    put8(0);     // transform 0: the components are R, G, B, not converted
+  }
+
   if (JIfo.CmprMthd != kLossless) {
     put16(0xFFDB);
     put16(colour ? 132 : 67);
@@ -189,10 +202,11 @@ void write_jif_headers() {
   put16(JIfo.Row);
   put16(JIfo.Col);
   if (colour) {
+    const bool rgb = colour_model == ColourModel::Rgb;
     put8(3);
-    put8(0), put8(JIfo.SubHorY * 16 + JIfo.SubVerY), put8(0);
-    put8(1), put8(JIfo.SubHorU * 16 + JIfo.SubVerU), put8(1);
-    put8(2), put8(JIfo.SubHorV * 16 + JIfo.SubVerV), put8(1);
+    put8(rgb ? kRgbComponentIds[0] : 0), put8(JIfo.SubHorY * 16 + JIfo.SubVerY), put8(0);
+    put8(rgb ? kRgbComponentIds[1] : 1), put8(JIfo.SubHorU * 16 + JIfo.SubVerU), put8(1);
+    put8(rgb ? kRgbComponentIds[2] : 2), put8(JIfo.SubHorV * 16 + JIfo.SubVerV), put8(1);
   } else {
     put8(1);
     put8(0), put8(0x11), put8(0);
@@ -277,6 +291,9 @@ struct HeaderLoop {
   bool frame_seen;
   bool scan_seen;
   bool dc_table[2], ac_table[2], q_table[2];
+  bool jif_identifier;  // our APP15 segment
+  int adobe_transform;  // of an Adobe APP14 segment; -1 without one
+  uint8_t component_ids[3];
 };
 HeaderLoop loop;
 
@@ -349,6 +366,21 @@ bool tables_present() {
   return true;
 }
 
+// The Adobe segment's colour transform: 0 for R, G, B components, 1 for YCbCr.
+int read_adobe_transform(const BYTE* segment, WORD length) {
+  if (length < 14 || std::memcmp(segment + 2, "Adobe", 5) != 0) return -1;
+  return segment[13];
+}
+
+// What a colour frame's components are, once its headers have been read.
+ColourModel file_colour_model() {
+  const bool rgb_ids = std::memcmp(loop.component_ids, kRgbComponentIds, 3) == 0;
+  if (loop.adobe_transform == 0) return ColourModel::Rgb;
+  if (loop.jif_identifier) return ColourModel::Jif;
+  if (rgb_ids && loop.adobe_transform < 0) return ColourModel::Rgb;
+  return ColourModel::Jif;
+}
+
 }  // namespace
 
 WORD begin_jif_headers() {
@@ -359,6 +391,7 @@ WORD begin_jif_headers() {
   Off = 2;
   JIfo.RI = 0;
   loop = HeaderLoop{};
+  loop.adobe_transform = -1;
   return 1;
 }
 
@@ -374,13 +407,15 @@ JifHeader next_jif_header() {
       if (!loop.frame_seen) return refused(kMsgFrameOrder);
       if (!tables_present()) return refused(kMsgTablesMissing);
       loop.scan_seen = true;
+      colour_model = file_colour_model();
       return JifHeader::Scan;
     }
     if (!have_header_bytes(4)) return refused(kMsgNotJif);
     const WORD length = be16(pCode + Off + 2);
     if (length < 2) return refused(kMsgNotJif);
 
-    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xEF;
+    const bool parsed =
+        is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xEE || code == 0xEF;
     if (!parsed) {
       if (!skip_header_bytes(2L + length)) return refused(kMsgNotJif);
       continue;
@@ -391,6 +426,8 @@ JifHeader next_jif_header() {
     if (is_frame_code(code)) {
       fault = loop.frame_seen ? kMsgFrameOrder : read_frame(segment, length, code, true);
       loop.frame_seen = true;
+      if (!fault && segment[7] == 3)
+        for (int i = 0; i < 3; ++i) loop.component_ids[i] = segment[8 + 3 * i];
     } else if (code == 0xC4) {
       fault = read_huffman_tables(segment + 2, length - 2);
     } else if (code == 0xDB) {
@@ -398,8 +435,10 @@ JifHeader next_jif_header() {
     } else if (code == 0xDD) {
       if (length != 4) fault = kMsgNotJif;
       else JIfo.RI = be16(segment + 2);
+    } else if (code == 0xEE) {
+      loop.adobe_transform = read_adobe_transform(segment, length);
     } else {
-      read_identification(segment, length);
+      loop.jif_identifier = read_identification(segment, length);
     }
     if (fault) return refused(fault);
     Off = static_cast<WORD>(Off + 2 + length);

@@ -85,7 +85,10 @@ struct tagScanParameterINFO {
 extern const char kJifIdentifier[];
 extern const char kJifNotice[];
 
-// Writes SOI, APP15, COM, DQT, DRI, SOF and DHT into pCode from Off, and copies the Huffman tables into JIfo.
+// Component identifiers of red, green and blue planes, as the Adobe segment with transform 0 names them.
+extern const uint8_t kRgbComponentIds[3];
+
+// Writes SOI, APP15, COM (and the Adobe segment of an R, G, B frame), DQT, DRI, SOF and DHT into pCode from Off, and copies the Huffman tables into JIfo.
 void write_jif_headers();
 
 // The quick header reader: 1 for a readable JIF file (with JIfo's description fields filled), 0 after a message.

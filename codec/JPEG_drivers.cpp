@@ -139,6 +139,8 @@ DWORD JPEGEncode(HWND window) {
   if (!ok) MPError(kMsgCantLock, JIfo.Name);
   if (ok) {
     Off = 0;
+    // Lossless colour keeps the pixels' own samples; every other job codes the system's YUV.
+    colour_model = JIfo.CmprMthd == kLossless && JIfo.IMGTyp == kColourImage ? ColourModel::Rgb : ColourModel::Jif;
     write_jif_headers();
     ok = encode_scans(window) != 0;
   }

@@ -14,6 +14,7 @@
 
 int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
+ColourModel colour_model = ColourModel::Jif;
 
 namespace {
 
@@ -184,8 +185,12 @@ bool colour_forward(RowSource& source) {
     BYTE* Y = buf[0].data();
     BYTE* U = buf[1].data();
     BYTE* V = buf[2].data();
+    if (colour_model == ColourModel::Rgb) {
+      // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
+      for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
+    }
     // phase and chroma are c % hy and c / hy, counted rather than divided.
-    for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    for (int c = 0, phase = 0, chroma = 0; colour_model == ColourModel::Jif && c < w; ++c) {
       const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
       Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
       if (in_u && phase < hu)
@@ -292,14 +297,42 @@ bool grey_inverse(LONG image, int w, int h) {
   return ok;
 }
 
+// Chroma of one row at every pixel: a pixel takes a new chroma sample while its phase within the luminance
+// factor is below the chroma factor, and repeats the last one otherwise.
+void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
+  int value = 128;
+  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    if (phase < factor) value = samples[chroma];
+    out[c] = static_cast<BYTE>(value);
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
+void jif_row(const BYTE* y, const BYTE* u, const BYTE* v, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) {
+    const int y4 = 4 * y[c];
+    o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u[c]]) >> 2, 16, 235));
+    o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v[c]] - lutUG[u[c]]) >> 2, 16, 235));
+    o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v[c]]) >> 2, 16, 235));
+  }
+}
+
+void rgb_row(const BYTE* r, const BYTE* g, const BYTE* b, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) o[0] = r[c], o[1] = g[c], o[2] = b[c];
+}
+
 bool colour_inverse(LONG image, int w, int h) {
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
   const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
   PlaneCursor planes[3];
   bool ok = true;
   for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
-  std::vector<BYTE> out(3 * static_cast<size_t>(w));
+  std::vector<BYTE> out(3 * static_cast<size_t>(w)), u(w), v(w);
   const BYTE* rows[3] = {nullptr, nullptr, nullptr};
+  const auto convert = colour_model == ColourModel::Rgb ? rgb_row : jif_row;
   meter_reset();
   meter_start(h);
   for (int r = 0; r < h && ok; ++r) {
@@ -316,20 +349,9 @@ bool colour_inverse(LONG image, int w, int h) {
       if (ok && c == 0 && planes[0].strip != strip_before) meter_move(r);
     }
     if (!ok) break;
-    int u = 128, v = 128;
-    BYTE* o = out.data();
-    for (int c = 0, phase = 0, chroma = 0; c < w; ++c, o += 3) {
-      const int y4 = 4 * rows[0][c];
-      if (phase < hu) u = rows[1][chroma];
-      if (phase < hv) v = rows[2][chroma];
-      if (++phase == hy) {
-        phase = 0;
-        ++chroma;
-      }
-      o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u]) >> 2, 16, 235));
-      o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v] - lutUG[u]) >> 2, 16, 235));
-      o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v]) >> 2, 16, 235));
-    }
+    spread_chroma(rows[1], hu, hy, w, u.data());
+    spread_chroma(rows[2], hv, hy, w, v.data());
+    convert(rows[0], u.data(), v.data(), w, out.data());
     if (!write_row(image, r, out.data(), out.size())) ok = false;
   }
   meter_move(h + 1);

@@ -6,6 +6,11 @@
 
 #include "windows.h"
 
+// How the colour working images of the job stand for the pixels: the system's own YUV model, or the red, green
+// and blue samples themselves (lossless colour, marked by an Adobe segment with transform 0).
+enum class ColourModel { Jif, Rgb };
+extern ColourModel colour_model;
+
 extern int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 extern int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
 

@@ -3,6 +3,7 @@
 #include "dpcm.h"
 
 #include "JPEG.h"
+#include "YUV.h"
 #include "arith.h"
 #include "codebuf.h"
 #include "coder.h"
@@ -55,7 +56,7 @@ WORD put_lossless_header(int components) {
   put_raw(length);
   put_raw(components);
   for (int i = 1; i <= components; ++i) {
-    put_raw(i);
+    put_raw(colour_model == ColourModel::Rgb ? kRgbComponentIds[i - 1] : i);
     put_raw(i == 1 ? 0x10 : 0x20);
   }
   put_raw(1);  // predictor 1: the left neighbour
