@@ -397,6 +397,7 @@ WORD begin_jif_headers() {
 
 JifHeader next_jif_header() {
   for (;;) {
+    if (loop.scan_seen && (!have_header_bytes(2) || code_cut_short(Off))) return JifHeader::CutShort;
     if (!have_header_bytes(2) || pCode[Off] != 0xFF) return refused(kMsgNotJif);
     const BYTE code = pCode[Off + 1];
     if (code == 0xD9) {
@@ -420,7 +421,10 @@ JifHeader next_jif_header() {
       if (!skip_header_bytes(2L + length)) return refused(kMsgNotJif);
       continue;
     }
-    if (!have_header_bytes(2L + length)) return refused(kMsgNotJif);
+    if (!have_header_bytes(2L + length)) {
+      if (loop.scan_seen) return JifHeader::CutShort;
+      return refused(kMsgNotJif);
+    }
     const BYTE* segment = pCode + Off + 2;
     int fault = 0;
     if (is_frame_code(code)) {

@@ -98,8 +98,9 @@ WORD JPEGInfo(LPCSTR file_name);
 // ---- The header loop of the decoder ------------------------------------------------------------
 // The driver opens the file into JIfo.iFile, sets JIfo.Name and CmprdSiz, locks the code buffer into pCode, and
 // then calls begin_jif_headers() once and next_jif_header() until it answers Scan (a scan decoder runs from the
-// SOS marker at Off and leaves Off at the marker that ends its scan), End (Off at EOI) or Failed (message shown).
-enum class JifHeader { Failed, Frame, Scan, End };
+// SOS marker at Off and leaves Off at the marker that ends its scan), End (Off at EOI), CutShort (the file ends
+// after a scan has begun: the picture holds what was read) or Failed (message shown).
+enum class JifHeader { Failed, Frame, Scan, End, CutShort };
 
 WORD begin_jif_headers();
 JifHeader next_jif_header();

@@ -27,6 +27,7 @@ constexpr int kMsgNotGreyOrColour = 10016;
 constexpr int kMsgWriteError = 10024;
 constexpr int kMsgNoImage = 10044;
 constexpr int kMsgTooWide = 10045;
+constexpr int kMsgCutShort = 10046;
 
 // The image store addresses a row with a 16-bit byte count, rows padded to four bytes.
 constexpr DWORD kMaxRowBytes = 0xFFFF;
@@ -206,6 +207,12 @@ LONG JPEGDecode(LPCSTR file_name) {
           MPError(kMsgNoImage, JIfo.Name);
           ok = false;
         }
+        break;
+      case JifHeader::CutShort:
+        // What the file holds is the picture, with a warning; a progressive picture is rebuilt from the bands read.
+        done = true;
+        if (image == 0 && JIfo.CmprMthd == kProgressive) ok = ViewBand(-1) && YUVtoRGB(&image);
+        if (ok) MPError(kMsgCutShort, JIfo.Name);
         break;
       case JifHeader::Failed:
         ok = false;

@@ -175,7 +175,8 @@ WORD idpcm(int16_t* result) {
     return Off;
   };
   for (int c = 0; c < components; ++c) {
-    if (!skip_lossless_header()) return fail(kMsgNotJif);
+    // A file cut short before this component's scan leaves it to the predictions: grey.
+    if (!skip_lossless_header() && !code_cut_short(CodeBufPoint)) return fail(kMsgNotJif);
     if (huffman) Init_decoder(colour ? 1 : 0);
     start_decoder(huffman);
     set_predictors(128);

@@ -306,6 +306,21 @@ void FreeIMG(int slot) {
   allocated[slot] = false;
 }
 
+bool fill_rows(int slot, DWORD first, BYTE value) {
+  const tagIMGINFO& img = IMG[slot];
+  const DWORD length = row_length(img);
+  for (int j = 0; j <= img.StripCount; ++j) {
+    const DWORD start = static_cast<DWORD>(j) * img.RowsPerStrip, rows = strip_rows(slot, j);
+    if (start + rows <= first) continue;
+    BYTE* strip = LockStrip(slot, j);
+    if (!strip) return false;
+    const DWORD from = first > start ? first - start : 0;
+    std::memset(strip + from * length, value, (rows - from) * length);
+    UnlockStrip(slot, j);
+  }
+  return true;
+}
+
 void free_working_images() {
   for (int slot : {0, 3, 1, 2, 4, 5}) FreeIMG(slot);
 }

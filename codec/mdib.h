@@ -49,6 +49,9 @@ void FreeIMG(int slot);
 int strip_rows(int slot, int strip);
 // Whether the slot holds an image (between AllocIMG and FreeIMG).
 bool slot_in_use(int slot);
+// Sets every sample of the slot's rows from `first` on to `value` (a decoder's filling for rows a cut-short
+// file does not hold); false when a strip cannot be locked.
+bool fill_rows(int slot, DWORD first, BYTE value);
 // Frees every slot that holds an image; the drivers' clean-up on every path.
 void free_working_images();
 

@@ -58,7 +58,7 @@ Bytes grey_file(const Bytes& before_frame, const Bytes& frame_segment, const Byt
   return kSoi + before_frame + kDqt + segment(0xDD, {0, 0}) + frame_segment + tables + kScan + kEoi;
 }
 
-enum class Event { Frame, Scan, End, Failed };
+enum class Event { Frame, Scan, End, CutShort, Failed };
 
 class JifHeaderTest : public CodecTest {
  protected:
@@ -87,6 +87,7 @@ class JifHeaderTest : public CodecTest {
         case JifHeader::Frame: events.push_back(Event::Frame); break;
         case JifHeader::Failed: events.push_back(Event::Failed); return events;
         case JifHeader::End: events.push_back(Event::End); return events;
+        case JifHeader::CutShort: events.push_back(Event::CutShort); return events;
         case JifHeader::Scan:
           events.push_back(Event::Scan);
           Off = static_cast<WORD>(Off + 2 + (pCode[Off + 2] << 8 | pCode[Off + 3]));

@@ -2,6 +2,7 @@
 // messages are the ones the failing step owns (none for Esc).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -123,6 +124,50 @@ TEST_F(JobFailures, AScanNamingAComponentTwiceIsRefused) {
   tavrin_testing::set_global_budget(1u << 30);
   EXPECT_EQ(message_ids(), std::vector<int>{10040});
   expect_nothing_left();
+}
+
+// A file cut off inside its coded data decodes to what it holds, with a warning: the rows before the cut as in
+// the whole file, the rows after it grey. A file cut inside its headers is refused.
+TEST_F(JobFailures, AFileCutShortDecodesWhatItHolds) {
+  struct Case {
+    int8_t process;
+    int coder;
+    double kept;  // the share of the coded data (from the first scan on) that remains
+    int rows_intact;
+  };
+  const Case cases[] = {
+      {kSequential, 0, 0.5, 16}, {kSequential, 1, 0.5, 16}, {kLossless, 0, 0.2, 16},
+      {kLossless, 1, 0.2, 16},   {kProgressive, 0, 0.6, 0}, {kProgressive, 1, 0.3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "process " << int(c.process) << " coder " << c.coder);
+    const std::string path = temp_path("a.jif");
+    ASSERT_NE(compress(test_picture(48, 64, true), {c.process, c.coder, 0, 0, 50}, path), 0u);
+    Picture whole, cut;
+    ASSERT_GT(decompress(path, &whole), 0);
+    const std::vector<uint8_t> bytes = file_bytes(path);
+    size_t sos = 0;
+    while (!(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) ++sos;
+    const size_t cut_at = sos + static_cast<size_t>(static_cast<double>(bytes.size() - sos) * c.kept);
+    write_file(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut_at)));
+    recorded_messages().clear();
+    ASSERT_GT(decompress(path, &cut), 0) << ::testing::PrintToString(message_ids());
+    EXPECT_EQ(message_ids(), std::vector<int>{10046});
+    // Lossless colour codes its components one after the other: the first is intact in the first rows.
+    for (int y = 0; y < c.rows_intact; ++y)
+      for (int x = 0; x < 48; ++x) ASSERT_EQ(cut.at(x, y, 0), whole.at(x, y, 0)) << x << ", " << y;
+    if (c.process == kSequential) {
+      EXPECT_EQ(cut.at(47, 63, 0), 128);
+    }
+    expect_nothing_left();
+  }
+  const std::vector<uint8_t> bytes = file_bytes(temp_path("a.jif"));
+  for (size_t n : {size_t{2}, size_t{100}}) {
+    write_file(temp_path("b.jif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(n)));
+    recorded_messages().clear();
+    EXPECT_EQ(decompress(temp_path("b.jif"), nullptr), -1);
+    EXPECT_EQ(message_ids(), std::vector<int>{10012}) << n;
+  }
 }
 
 TEST_F(JobFailures, EscDuringDecodingYieldsNoImageAndNoMessage) {
