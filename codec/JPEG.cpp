@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "YUV.h"
+#include "blocks.h"
 #include "codebuf.h"
 #include "hut.h"
 #include "message.h"
@@ -292,6 +293,7 @@ struct HeaderLoop {
   bool scan_seen;
   bool dc_table[2], ac_table[2], q_table[2];
   bool jif_identifier;  // our APP15 segment
+  bool jfif;            // a JFIF APP0 segment
   int adobe_transform;  // of an Adobe APP14 segment; -1 without one
   uint8_t component_ids[3];
 };
@@ -372,13 +374,20 @@ int read_adobe_transform(const BYTE* segment, WORD length) {
   return segment[13];
 }
 
-// What a colour frame's components are, once its headers have been read.
+bool is_jfif_segment(const BYTE* segment, WORD length) {
+  return length >= 7 && std::memcmp(segment + 2, "JFIF", 5) == 0;
+}
+
+// What a colour frame's components are, once its headers have been read. Our own files say so by their
+// identifier or by the components 0, 1, 2; everything else follows the standard's declarations and defaults.
 ColourModel file_colour_model() {
-  const bool rgb_ids = std::memcmp(loop.component_ids, kRgbComponentIds, 3) == 0;
+  static const uint8_t kJifIds[3] = {0, 1, 2};
   if (loop.adobe_transform == 0) return ColourModel::Rgb;
   if (loop.jif_identifier) return ColourModel::Jif;
-  if (rgb_ids && loop.adobe_transform < 0) return ColourModel::Rgb;
-  return ColourModel::Jif;
+  if (loop.jfif || loop.adobe_transform > 0) return ColourModel::Jfif;
+  if (std::memcmp(loop.component_ids, kRgbComponentIds, 3) == 0) return ColourModel::Rgb;
+  if (std::memcmp(loop.component_ids, kJifIds, 3) == 0) return ColourModel::Jif;
+  return ColourModel::Jfif;
 }
 
 }  // namespace
@@ -409,14 +418,15 @@ JifHeader next_jif_header() {
       if (!tables_present()) return refused(kMsgTablesMissing);
       loop.scan_seen = true;
       colour_model = file_colour_model();
+      inverse_transform = loop.jif_identifier ? InverseTransform::FixedPoint : InverseTransform::Precise;
       return JifHeader::Scan;
     }
     if (!have_header_bytes(4)) return refused(kMsgNotJif);
     const WORD length = be16(pCode + Off + 2);
     if (length < 2) return refused(kMsgNotJif);
 
-    const bool parsed =
-        is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xEE || code == 0xEF;
+    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xE0 ||
+                        code == 0xEE || code == 0xEF;
     if (!parsed) {
       if (!skip_header_bytes(2L + length)) return refused(kMsgNotJif);
       continue;
@@ -439,6 +449,8 @@ JifHeader next_jif_header() {
     } else if (code == 0xDD) {
       if (length != 4) fault = kMsgNotJif;
       else JIfo.RI = be16(segment + 2);
+    } else if (code == 0xE0) {
+      loop.jfif = loop.jfif || is_jfif_segment(segment, length);
     } else if (code == 0xEE) {
       loop.adobe_transform = read_adobe_transform(segment, length);
     } else {

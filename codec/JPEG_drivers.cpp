@@ -4,6 +4,7 @@
 
 #include "JPEG.h"
 #include "YUV.h"
+#include "blocks.h"
 #include "codebuf.h"
 #include "dpcm.h"
 #include "imgbank.h"
@@ -142,6 +143,7 @@ DWORD JPEGEncode(HWND window) {
     Off = 0;
     // Lossless colour keeps the pixels' own samples; every other job codes the system's YUV.
     colour_model = JIfo.CmprMthd == kLossless && JIfo.IMGTyp == kColourImage ? ColourModel::Rgb : ColourModel::Jif;
+    inverse_transform = InverseTransform::FixedPoint;
     write_jif_headers();
     ok = encode_scans(window) != 0;
   }

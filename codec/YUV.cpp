@@ -3,6 +3,7 @@
 #include "YUV.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -320,6 +321,31 @@ void jif_row(const BYTE* y, const BYTE* u, const BYTE* v, int w, BYTE* o) {
   }
 }
 
+// The JFIF equations in 16-bit fixed point, each product rounded: R = Y + 1.402 (Cr - 128),
+// G = Y - 0.344136 (Cb - 128) - 0.714136 (Cr - 128), B = Y + 1.772 (Cb - 128), red first.
+struct JfifTables {
+  int cr_r[256], cb_b[256], cb_g[256], cr_g[256];
+  JfifTables() {
+    constexpr double kOne = 65536.0;
+    for (int i = 0; i < 256; ++i) {
+      const int x = i - 128;
+      cr_r[i] = static_cast<int>(std::floor(1.402 * x + 0.5));
+      cb_b[i] = static_cast<int>(std::floor(1.772 * x + 0.5));
+      cb_g[i] = static_cast<int>(std::lround(-0.344136 * kOne * x));
+      cr_g[i] = static_cast<int>(std::lround(-0.714136 * kOne * x)) + (1 << 15);
+    }
+  }
+};
+const JfifTables kJfif;
+
+void jfif_row(const BYTE* y, const BYTE* cb, const BYTE* cr, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) {
+    o[0] = static_cast<BYTE>(clamp(y[c] + kJfif.cr_r[cr[c]], 0, 255));
+    o[1] = static_cast<BYTE>(clamp(y[c] + ((kJfif.cb_g[cb[c]] + kJfif.cr_g[cr[c]]) >> 16), 0, 255));
+    o[2] = static_cast<BYTE>(clamp(y[c] + kJfif.cb_b[cb[c]], 0, 255));
+  }
+}
+
 void rgb_row(const BYTE* r, const BYTE* g, const BYTE* b, int w, BYTE* o) {
   for (int c = 0; c < w; ++c, o += 3) o[0] = r[c], o[1] = g[c], o[2] = b[c];
 }
@@ -332,7 +358,7 @@ bool colour_inverse(LONG image, int w, int h) {
   for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
   std::vector<BYTE> out(3 * static_cast<size_t>(w)), u(w), v(w);
   const BYTE* rows[3] = {nullptr, nullptr, nullptr};
-  const auto convert = colour_model == ColourModel::Rgb ? rgb_row : jif_row;
+  const auto convert = colour_model == ColourModel::Rgb ? rgb_row : colour_model == ColourModel::Jfif ? jfif_row : jif_row;
   meter_reset();
   meter_start(h);
   for (int r = 0; r < h && ok; ++r) {

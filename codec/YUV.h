@@ -6,9 +6,10 @@
 
 #include "windows.h"
 
-// How the colour working images of the job stand for the pixels: the system's own YUV model, or the red, green
-// and blue samples themselves (lossless colour, marked by an Adobe segment with transform 0).
-enum class ColourModel { Jif, Rgb };
+// How the colour working images of the job stand for the pixels: the system's own YUV model, the standard JFIF
+// YCbCr of files from other encoders (full range, ITU-R BT.601), or the red, green and blue samples themselves
+// (lossless colour, marked by an Adobe segment with transform 0).
+enum class ColourModel { Jif, Jfif, Rgb };
 extern ColourModel colour_model;
 
 extern int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
