@@ -33,6 +33,7 @@ constexpr int kMsgFrameOrder = 10041;
 constexpr int kMsgTablesMissing = 10042;
 constexpr int kMsgBadHuffmanCode = 10043;
 constexpr int kMsgNoScan = 10044;
+constexpr int kMsgUnsupported = 10047;
 
 constexpr WORD kInfoBytes = 2048;
 
@@ -294,6 +295,7 @@ struct HeaderLoop {
   bool dc_table[2], ac_table[2], q_table[2];
   bool jif_identifier;  // our APP15 segment
   bool jfif;            // a JFIF APP0 segment
+  bool conditioning;    // a DAC segment: arithmetic-coding conditioning this system does not model
   int adobe_transform;  // of an Adobe APP14 segment; -1 without one
   uint8_t component_ids[3];
 };
@@ -354,18 +356,39 @@ int read_quantisation_tables(const BYTE* body, long size) {
   return 0;
 }
 
-// Whether every table the scans of this frame will use came with the file; otherwise whatever an earlier job
-// left in JIfo would be used.
-bool tables_present() {
+// Whether every table the scan at `sos` (Ns, selectors, Ss) will use came with the file before it; otherwise
+// whatever an earlier job left in JIfo would be used. The decoders take the tables of class 0 for the first
+// component and of class 1 for the others; a progressive scan uses the DC or the AC table of its component, so
+// a file may define them scan by scan.
+bool tables_present(const BYTE* sos) {
+  const int ns = sos[4];
+  const bool progressive = JIfo.CmprMthd == kProgressive, dc_scan = sos[5 + 2 * ns] == 0;
   const int classes = JIfo.IMGTyp == kColourImage ? 2 : 1;
   for (int k = 0; k < classes; ++k) {
+    bool used = !progressive;
+    for (int i = 0; i < ns; ++i) used = used || (sos[5 + 2 * i] > 1 ? 1 : 0) == k;
+    if (!used) continue;
     if (JIfo.CmprMthd != kLossless && !loop.q_table[k]) return false;
     if (JIfo.CodMthd == kHuffmanCoding) {
-      if (!loop.dc_table[k]) return false;
-      if (JIfo.CmprMthd != kLossless && !loop.ac_table[k]) return false;
+      if ((!progressive || dc_scan) && !loop.dc_table[k]) return false;
+      if (JIfo.CmprMthd != kLossless && (!progressive || !dc_scan) && !loop.ac_table[k]) return false;
     }
   }
   return true;
+}
+
+// Checks the scan at Off before a decoder runs: 0, or the message that refuses it. Successive approximation and
+// the arithmetic coding of other encoders (the standard's contexts and conditioning) are variants this system
+// does not decode; refusing them beats decoding a wrong picture.
+int check_scan() {
+  if (!have_header_bytes(5)) return kMsgNotJif;
+  const int length = be16(pCode + Off + 2), ns = pCode[Off + 4];
+  if (ns < 1 || ns > 4 || length != 6 + 2 * ns || !have_header_bytes(2L + length)) return kMsgNotJif;
+  const BYTE* sos = pCode + Off;
+  if (loop.conditioning || (JIfo.CodMthd == kArithmeticCoding && !loop.jif_identifier)) return kMsgUnsupported;
+  if (sos[7 + 2 * ns] != 0) return kMsgUnsupported;  // Ah, Al
+  if (!tables_present(sos)) return kMsgTablesMissing;
+  return 0;
 }
 
 // The Adobe segment's colour transform: 0 for R, G, B components, 1 for YCbCr.
@@ -392,6 +415,8 @@ ColourModel file_colour_model() {
 
 }  // namespace
 
+bool foreign_file() { return !loop.jif_identifier; }
+
 WORD begin_jif_headers() {
   Codep = pCode;
   const UINT read = refill_code_window(kCodeWindow);
@@ -415,7 +440,7 @@ JifHeader next_jif_header() {
     }
     if (code == 0xDA) {
       if (!loop.frame_seen) return refused(kMsgFrameOrder);
-      if (!tables_present()) return refused(kMsgTablesMissing);
+      if (const int fault = check_scan()) return refused(fault);
       loop.scan_seen = true;
       colour_model = file_colour_model();
       inverse_transform = loop.jif_identifier ? InverseTransform::FixedPoint : InverseTransform::Precise;
@@ -425,8 +450,8 @@ JifHeader next_jif_header() {
     const WORD length = be16(pCode + Off + 2);
     if (length < 2) return refused(kMsgNotJif);
 
-    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xE0 ||
-                        code == 0xEE || code == 0xEF;
+    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xCC || code == 0xDB || code == 0xDD ||
+                        code == 0xE0 || code == 0xEE || code == 0xEF;
     if (!parsed) {
       if (!skip_header_bytes(2L + length)) return refused(kMsgNotJif);
       continue;
@@ -449,6 +474,8 @@ JifHeader next_jif_header() {
     } else if (code == 0xDD) {
       if (length != 4) fault = kMsgNotJif;
       else JIfo.RI = be16(segment + 2);
+    } else if (code == 0xCC) {
+      loop.conditioning = true;
     } else if (code == 0xE0) {
       loop.jfif = loop.jfif || is_jfif_segment(segment, length);
     } else if (code == 0xEE) {

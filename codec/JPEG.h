@@ -104,6 +104,9 @@ enum class JifHeader { Failed, Frame, Scan, End, CutShort };
 
 WORD begin_jif_headers();
 JifHeader next_jif_header();
+// Whether the file being decoded comes from another encoder (it lacks our identification segment); known from
+// its first scan on.
+bool foreign_file();
 
 // ---- The drivers --------------------------------------------------------------------------------
 extern char SaveName[128];  // the JIF file name of the job; SetJIfo copies it into JIfo.Name

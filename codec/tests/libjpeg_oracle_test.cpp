@@ -84,6 +84,7 @@ struct StandardFile {
   int hor, ver;  // luminance sampling factors (chroma 1 x 1)
   int restart_rows;
   bool progressive;  // spectral selection only
+  enum class Variant { None, SuccessiveApproximation, Arithmetic } variant = Variant::None;
 };
 
 // A file written by libjpeg from the picture's bytes as RGB, restarting every `restart_rows` MCU rows.
@@ -114,6 +115,8 @@ std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
     cinfo.scan_info = scans;
     cinfo.num_scans = n;
   }
+  if (kind.variant == StandardFile::Variant::SuccessiveApproximation) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = kind.variant == StandardFile::Variant::Arithmetic;
   jpeg_start_compress(&cinfo, TRUE);
   for (int y = 0; y < p.height; ++y) {
     JSAMPROW row = const_cast<JSAMPROW>(&p.bytes[static_cast<size_t>(y) * p.width * p.channels()]);
@@ -156,6 +159,8 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
       {"baseline 4:2:0", true, 2, 2, 0, false},         {"baseline 4:2:0 restarts", true, 2, 2, 1, false},
       {"baseline 4:4:4", true, 1, 1, 0, false},         {"baseline 4:2:2 restarts", true, 2, 1, 1, false},
       {"grey", false, 1, 1, 0, false},                  {"grey restarts", false, 1, 1, 1, false},
+      {"progressive 4:2:0", true, 2, 2, 0, true},       {"progressive 4:4:4", true, 1, 1, 0, true},
+      {"progressive grey", false, 1, 1, 0, true},
   };
   for (const StandardFile& kind : kFiles) {
     const Picture picture = test_picture(53, 37, kind.colour);
@@ -173,6 +178,25 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
           << i % ours.channels();
   }
   EXPECT_TRUE(message_ids().empty());
+}
+
+// Variants this system does not decode are refused rather than decoded to a wrong picture: successive
+// approximation, and the standard's arithmetic coding (its contexts and conditioning), even of a 1 x 1 picture.
+TEST_F(LibjpegOracle, RefusesTheVariantsItDoesNotDecode) {
+  using V = StandardFile::Variant;
+  const StandardFile kFiles[] = {
+      {"successive approximation", true, 2, 2, 0, false, V::SuccessiveApproximation},
+      {"arithmetic", true, 2, 2, 0, false, V::Arithmetic},
+      {"arithmetic grey", false, 1, 1, 0, false, V::Arithmetic},
+  };
+  for (const StandardFile& kind : kFiles) {
+    for (int side : {1, 40}) {
+      write_file(temp_path("theirs.jpg"), libjpeg_file(test_picture(side, side, kind.colour), kind));
+      recorded_messages().clear();
+      EXPECT_EQ(decompress(temp_path("theirs.jpg"), nullptr), -1) << kind.name;
+      EXPECT_EQ(message_ids(), std::vector<int>{10047}) << kind.name;
+    }
+  }
 }
 
 }  // namespace
