@@ -146,7 +146,7 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
   BandCursor cursor{c + 3, 8};
   for (int row = 0; row < block_rows; ++row) {
     const int16_t* area = reinterpret_cast<const int16_t*>(cursor.next());
-    if (!area) {
+    if (!area || escape_pressed()) {
       cursor.close();
       return 0;
     }

@@ -50,7 +50,7 @@ WORD WholeFrame_DCT_QT(int SamplePerPixel) {
     for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
       const BYTE* in = samples.next();
       int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
-      if (!in || !out) {
+      if (!in || !out || escape_pressed()) {
         samples.close();
         coefficients.close();
         meter_move(total + 1);
@@ -85,7 +85,7 @@ WORD ViewBand(int nBand) {
     for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
       BYTE* out = samples.next();
       const int16_t* in = reinterpret_cast<const int16_t*>(coefficients.next());
-      if (!in || !out) {
+      if (!in || !out || escape_pressed()) {
         samples.close();
         coefficients.close();
         return 0;

@@ -12,6 +12,7 @@
 #include "job_fixture.h"
 #include "job_status.h"
 #include "mdib.h"
+#include "prog.h"
 #include "testing.h"
 
 namespace {
@@ -65,6 +66,43 @@ TEST_F(JobFailures, AnAbortInTheMiddleOfEveryProcessKeepsTheOldFile) {
   }
   set_status_observer(nullptr);
   EXPECT_TRUE(message_ids().empty());
+}
+
+// The progressive transform of the whole frame looks for Esc at every block row: after an Esc at its first row
+// it does not go on to a third. Its meter starts with the number of block rows (80 here).
+int transform_rows_after_abort = 0;
+bool transform_running = false;
+void abort_in_transform(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kStatusMeter) return;
+  if (wParam == 3) transform_running = HIWORD(lParam) == 80;
+  if (wParam != 4 || !transform_running || lParam > 80) return;
+  if (lParam == 1) request_job_abort();
+  transform_rows_after_abort = static_cast<int>(lParam);
+}
+
+TEST_F(JobFailures, EscStopsTheProgressiveTransformWithinABlockRow) {
+  set_status_observer(abort_in_transform);
+  const std::string path = existing_output();
+  EXPECT_EQ(compress(test_picture(64, 640, false), {kProgressive, 0, 0, 0, 50}, path), 0u);
+  set_status_observer(nullptr);
+  EXPECT_EQ(transform_rows_after_abort, 1);
+  EXPECT_EQ(file_bytes(path), kOldContent);
+  EXPECT_TRUE(message_ids().empty());
+  expect_nothing_left();
+}
+
+// The rebuild from the coefficient images (a view of the bands, or the decoder's last step) stops at Esc too.
+TEST_F(JobFailures, EscStopsTheBandViewRebuild) {
+  clear_job_abort();
+  JIfo = {};
+  JIfo.IMGTyp = kGreyImage;
+  ASSERT_EQ(AllocIMG("__Y", 2, 64, 64, 1, 8, 0, 0, 1), 0);
+  ASSERT_EQ(AllocIMG("__DCTY", 2, 64, 64, 1, 16, 0, 0, 1), 3);
+  EXPECT_EQ(ViewBand(-1), 1);
+  request_job_abort();
+  EXPECT_EQ(ViewBand(-1), 0);
+  clear_job_abort();
+  free_working_images();
 }
 
 TEST_F(JobFailures, AFullDiskReportsOnceAndKeepsTheOldFile) {
