@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <cstring>
+
 #include "YUV.h"
+#include "mdib.h"
+#include "prog.h"
 #include "job_fixture.h"
 
 namespace {
@@ -126,6 +130,42 @@ TEST_F(LosslessColour, FilesWithoutTheAdobeSegmentStillDecodeThroughYuv) {
   Picture decoded;
   ASSERT_GT(decompress(path, &decoded), 0) << ::testing::PrintToString(message_ids());
   EXPECT_EQ(decoded.bytes, std::vector<uint8_t>(64 * 3, 100));
+}
+
+}  // namespace
+
+namespace {
+
+using BandView = JobTest;
+
+// A view of the bands written so far rebuilds the picture from those bands only: after band 0 every block is
+// flat at its average.
+TEST_F(BandView, AViewShowsOnlyTheBandsWrittenSoFar) {
+  JIfo = {};
+  JIfo.IMGTyp = kGreyImage;
+  std::memset(JIfo.QT, 1, sizeof JIfo.QT);
+  JIfo.SptrmSel[0][0] = 0, JIfo.SptrmSel[0][1] = 0;
+  JIfo.SptrmSel[1][0] = 1, JIfo.SptrmSel[1][1] = 5;
+  ASSERT_EQ(AllocIMG("__Y", 2, 8, 8, 1, 8, 0, 0, 1), 0);
+  ASSERT_EQ(AllocIMG("__DCTY", 2, 8, 8, 1, 16, 0, 0, 1), 3);
+  int16_t* coefficients = reinterpret_cast<int16_t*>(LockStrip(3, 0));
+  coefficients[0] = 80;  // DC: an average of 10 above the middle
+  coefficients[1] = 40;  // the first horizontal frequency, zig-zag position 1
+  UnlockStrip(3, 0);
+  auto samples_after_view = [](int band) {
+    EXPECT_EQ(ViewBand(band), 1);
+    const BYTE* y = LockStrip(0, 0);
+    std::vector<int> row(y, y + 8);
+    UnlockStrip(0, 0);
+    return row;
+  };
+  const std::vector<int> averages = samples_after_view(0);
+  EXPECT_EQ(averages, std::vector<int>(8, averages[0]));
+  EXPECT_NEAR(averages[0], 138, 1);
+  const std::vector<int> both = samples_after_view(1);
+  EXPECT_GT(both.front(), both.back());
+  EXPECT_EQ(samples_after_view(-1), both);
+  free_working_images();
 }
 
 }  // namespace
