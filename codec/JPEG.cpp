@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "YUV.h"
+#include "blocks.h"
 #include "codebuf.h"
 #include "hut.h"
 #include "message.h"
@@ -12,6 +14,7 @@ tagJPEGINFO JIfo;
 
 const char kJifIdentifier[] = "Tavrin";
 const char kJifNotice[] = "JPEG interchange file written by Tavrin";
+const uint8_t kRgbComponentIds[3] = {'R', 'G', 'B'};
 
 namespace {
 
@@ -30,6 +33,7 @@ constexpr int kMsgFrameOrder = 10041;
 constexpr int kMsgTablesMissing = 10042;
 constexpr int kMsgBadHuffmanCode = 10043;
 constexpr int kMsgNoScan = 10044;
+constexpr int kMsgUnsupported = 10047;
 
 constexpr WORD kInfoBytes = 2048;
 
@@ -128,14 +132,15 @@ bool is_frame_code(BYTE code) {
          code == 0xCB;
 }
 
-// The identification segment: the resolutions follow the identifier when the segment is ours.
-void read_identification(const BYTE* segment, long available) {
+// The identification segment: the resolutions follow the identifier when the segment is ours. True when it is.
+bool read_identification(const BYTE* segment, long available) {
   const size_t n = std::strlen(kJifIdentifier);
   const long needed = static_cast<long>(n) + 6;
-  if (available < needed || be16(segment) < needed) return;
-  if (std::memcmp(segment + 2, kJifIdentifier, n) != 0) return;
+  if (available < needed || be16(segment) < needed) return false;
+  if (std::memcmp(segment + 2, kJifIdentifier, n) != 0) return false;
   JIfo.HorRes = be16(segment + 2 + n);
   JIfo.VerRes = be16(segment + 4 + n);
+  return true;
 }
 
 WORD refuse(int message) {
@@ -167,6 +172,16 @@ void write_jif_headers() {
   put16(static_cast<int>(notice_length) + 2);
   put_bytes(kJifNotice, notice_length);
 
+  if (colour_model == ColourModel::Rgb) {
+    put16(0xFFEE);
+    put16(14);
+    put_bytes("Adobe", 5);
+    put16(100);  // version
+    put16(0);    // flags
+    put16(0);
+    put8(0);     // transform 0: the components are R, G, B, not converted
+  }
+
   if (JIfo.CmprMthd != kLossless) {
     put16(0xFFDB);
     put16(colour ? 132 : 67);
@@ -189,10 +204,11 @@ void write_jif_headers() {
   put16(JIfo.Row);
   put16(JIfo.Col);
   if (colour) {
+    const bool rgb = colour_model == ColourModel::Rgb;
     put8(3);
-    put8(0), put8(JIfo.SubHorY * 16 + JIfo.SubVerY), put8(0);
-    put8(1), put8(JIfo.SubHorU * 16 + JIfo.SubVerU), put8(1);
-    put8(2), put8(JIfo.SubHorV * 16 + JIfo.SubVerV), put8(1);
+    put8(rgb ? kRgbComponentIds[0] : 0), put8(JIfo.SubHorY * 16 + JIfo.SubVerY), put8(0);
+    put8(rgb ? kRgbComponentIds[1] : 1), put8(JIfo.SubHorU * 16 + JIfo.SubVerU), put8(1);
+    put8(rgb ? kRgbComponentIds[2] : 2), put8(JIfo.SubHorV * 16 + JIfo.SubVerV), put8(1);
   } else {
     put8(1);
     put8(0), put8(0x11), put8(0);
@@ -277,6 +293,11 @@ struct HeaderLoop {
   bool frame_seen;
   bool scan_seen;
   bool dc_table[2], ac_table[2], q_table[2];
+  bool jif_identifier;  // our APP15 segment
+  bool jfif;            // a JFIF APP0 segment
+  bool conditioning;    // a DAC segment: arithmetic-coding conditioning this system does not model
+  int adobe_transform;  // of an Adobe APP14 segment; -1 without one
+  uint8_t component_ids[3];
 };
 HeaderLoop loop;
 
@@ -335,21 +356,66 @@ int read_quantisation_tables(const BYTE* body, long size) {
   return 0;
 }
 
-// Whether every table the scans of this frame will use came with the file; otherwise whatever an earlier job
-// left in JIfo would be used.
-bool tables_present() {
+// Whether every table the scan at `sos` (Ns, selectors, Ss) will use came with the file before it; otherwise
+// whatever an earlier job left in JIfo would be used. The decoders take the tables of class 0 for the first
+// component and of class 1 for the others; a progressive scan uses the DC or the AC table of its component, so
+// a file may define them scan by scan.
+bool tables_present(const BYTE* sos) {
+  const int ns = sos[4];
+  const bool progressive = JIfo.CmprMthd == kProgressive, dc_scan = sos[5 + 2 * ns] == 0;
   const int classes = JIfo.IMGTyp == kColourImage ? 2 : 1;
   for (int k = 0; k < classes; ++k) {
+    bool used = !progressive;
+    for (int i = 0; i < ns; ++i) used = used || (sos[5 + 2 * i] > 1 ? 1 : 0) == k;
+    if (!used) continue;
     if (JIfo.CmprMthd != kLossless && !loop.q_table[k]) return false;
     if (JIfo.CodMthd == kHuffmanCoding) {
-      if (!loop.dc_table[k]) return false;
-      if (JIfo.CmprMthd != kLossless && !loop.ac_table[k]) return false;
+      if ((!progressive || dc_scan) && !loop.dc_table[k]) return false;
+      if (JIfo.CmprMthd != kLossless && (!progressive || !dc_scan) && !loop.ac_table[k]) return false;
     }
   }
   return true;
 }
 
+// Checks the scan at Off before a decoder runs: 0, or the message that refuses it. Successive approximation and
+// the arithmetic coding of other encoders (the standard's contexts and conditioning) are variants this system
+// does not decode; refusing them beats decoding a wrong picture.
+int check_scan() {
+  if (!have_header_bytes(5)) return kMsgNotJif;
+  const int length = be16(pCode + Off + 2), ns = pCode[Off + 4];
+  if (ns < 1 || ns > 4 || length != 6 + 2 * ns || !have_header_bytes(2L + length)) return kMsgNotJif;
+  const BYTE* sos = pCode + Off;
+  if (loop.conditioning || (JIfo.CodMthd == kArithmeticCoding && !loop.jif_identifier)) return kMsgUnsupported;
+  if (sos[7 + 2 * ns] != 0) return kMsgUnsupported;  // Ah, Al
+  if (!tables_present(sos)) return kMsgTablesMissing;
+  return 0;
+}
+
+// The Adobe segment's colour transform: 0 for R, G, B components, 1 for YCbCr.
+int read_adobe_transform(const BYTE* segment, WORD length) {
+  if (length < 14 || std::memcmp(segment + 2, "Adobe", 5) != 0) return -1;
+  return segment[13];
+}
+
+bool is_jfif_segment(const BYTE* segment, WORD length) {
+  return length >= 7 && std::memcmp(segment + 2, "JFIF", 5) == 0;
+}
+
+// What a colour frame's components are, once its headers have been read. Our own files say so by their
+// identifier or by the components 0, 1, 2; everything else follows the standard's declarations and defaults.
+ColourModel file_colour_model() {
+  static const uint8_t kJifIds[3] = {0, 1, 2};
+  if (loop.adobe_transform == 0) return ColourModel::Rgb;
+  if (loop.jif_identifier) return ColourModel::Jif;
+  if (loop.jfif || loop.adobe_transform > 0) return ColourModel::Jfif;
+  if (std::memcmp(loop.component_ids, kRgbComponentIds, 3) == 0) return ColourModel::Rgb;
+  if (std::memcmp(loop.component_ids, kJifIds, 3) == 0) return ColourModel::Jif;
+  return ColourModel::Jfif;
+}
+
 }  // namespace
+
+bool foreign_file() { return !loop.jif_identifier; }
 
 WORD begin_jif_headers() {
   Codep = pCode;
@@ -359,11 +425,13 @@ WORD begin_jif_headers() {
   Off = 2;
   JIfo.RI = 0;
   loop = HeaderLoop{};
+  loop.adobe_transform = -1;
   return 1;
 }
 
 JifHeader next_jif_header() {
   for (;;) {
+    if (loop.scan_seen && (!have_header_bytes(2) || code_cut_short(Off))) return JifHeader::CutShort;
     if (!have_header_bytes(2) || pCode[Off] != 0xFF) return refused(kMsgNotJif);
     const BYTE code = pCode[Off + 1];
     if (code == 0xD9) {
@@ -372,25 +440,33 @@ JifHeader next_jif_header() {
     }
     if (code == 0xDA) {
       if (!loop.frame_seen) return refused(kMsgFrameOrder);
-      if (!tables_present()) return refused(kMsgTablesMissing);
+      if (const int fault = check_scan()) return refused(fault);
       loop.scan_seen = true;
+      colour_model = file_colour_model();
+      inverse_transform = loop.jif_identifier ? InverseTransform::FixedPoint : InverseTransform::Precise;
       return JifHeader::Scan;
     }
     if (!have_header_bytes(4)) return refused(kMsgNotJif);
     const WORD length = be16(pCode + Off + 2);
     if (length < 2) return refused(kMsgNotJif);
 
-    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xDB || code == 0xDD || code == 0xEF;
+    const bool parsed = is_frame_code(code) || code == 0xC4 || code == 0xCC || code == 0xDB || code == 0xDD ||
+                        code == 0xE0 || code == 0xEE || code == 0xEF;
     if (!parsed) {
       if (!skip_header_bytes(2L + length)) return refused(kMsgNotJif);
       continue;
     }
-    if (!have_header_bytes(2L + length)) return refused(kMsgNotJif);
+    if (!have_header_bytes(2L + length)) {
+      if (loop.scan_seen) return JifHeader::CutShort;
+      return refused(kMsgNotJif);
+    }
     const BYTE* segment = pCode + Off + 2;
     int fault = 0;
     if (is_frame_code(code)) {
       fault = loop.frame_seen ? kMsgFrameOrder : read_frame(segment, length, code, true);
       loop.frame_seen = true;
+      if (!fault && segment[7] == 3)
+        for (int i = 0; i < 3; ++i) loop.component_ids[i] = segment[8 + 3 * i];
     } else if (code == 0xC4) {
       fault = read_huffman_tables(segment + 2, length - 2);
     } else if (code == 0xDB) {
@@ -398,8 +474,14 @@ JifHeader next_jif_header() {
     } else if (code == 0xDD) {
       if (length != 4) fault = kMsgNotJif;
       else JIfo.RI = be16(segment + 2);
+    } else if (code == 0xCC) {
+      loop.conditioning = true;
+    } else if (code == 0xE0) {
+      loop.jfif = loop.jfif || is_jfif_segment(segment, length);
+    } else if (code == 0xEE) {
+      loop.adobe_transform = read_adobe_transform(segment, length);
     } else {
-      read_identification(segment, length);
+      loop.jif_identifier = read_identification(segment, length);
     }
     if (fault) return refused(fault);
     Off = static_cast<WORD>(Off + 2 + length);

@@ -55,8 +55,8 @@ struct tagFrameParameterINFO {
   int16_t Nc;
   tagFrameComponentINFO FrameComponent[6];
   uint8_t DataPrecision;
-  int16_t RowsMax;
-  int16_t ColsMax;
+  int32_t RowsMax;  // working-image sizes: up to 65,536
+  int32_t ColsMax;
 };
 
 struct tagScanComponentINFO {
@@ -85,7 +85,10 @@ struct tagScanParameterINFO {
 extern const char kJifIdentifier[];
 extern const char kJifNotice[];
 
-// Writes SOI, APP15, COM, DQT, DRI, SOF and DHT into pCode from Off, and copies the Huffman tables into JIfo.
+// Component identifiers of red, green and blue planes, as the Adobe segment with transform 0 names them.
+extern const uint8_t kRgbComponentIds[3];
+
+// Writes SOI, APP15, COM (and the Adobe segment of an R, G, B frame), DQT, DRI, SOF and DHT into pCode from Off, and copies the Huffman tables into JIfo.
 void write_jif_headers();
 
 // The quick header reader: 1 for a readable JIF file (with JIfo's description fields filled), 0 after a message.
@@ -95,11 +98,15 @@ WORD JPEGInfo(LPCSTR file_name);
 // ---- The header loop of the decoder ------------------------------------------------------------
 // The driver opens the file into JIfo.iFile, sets JIfo.Name and CmprdSiz, locks the code buffer into pCode, and
 // then calls begin_jif_headers() once and next_jif_header() until it answers Scan (a scan decoder runs from the
-// SOS marker at Off and leaves Off at the marker that ends its scan), End (Off at EOI) or Failed (message shown).
-enum class JifHeader { Failed, Frame, Scan, End };
+// SOS marker at Off and leaves Off at the marker that ends its scan), End (Off at EOI), CutShort (the file ends
+// after a scan has begun: the picture holds what was read) or Failed (message shown).
+enum class JifHeader { Failed, Frame, Scan, End, CutShort };
 
 WORD begin_jif_headers();
 JifHeader next_jif_header();
+// Whether the file being decoded comes from another encoder (it lacks our identification segment); known from
+// its first scan on.
+bool foreign_file();
 
 // ---- The drivers --------------------------------------------------------------------------------
 extern char SaveName[128];  // the JIF file name of the job; SetJIfo copies it into JIfo.Name

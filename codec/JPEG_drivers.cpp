@@ -4,6 +4,7 @@
 
 #include "JPEG.h"
 #include "YUV.h"
+#include "blocks.h"
 #include "codebuf.h"
 #include "dpcm.h"
 #include "imgbank.h"
@@ -26,6 +27,11 @@ constexpr int kMsgCantOpen = 10014;
 constexpr int kMsgNotGreyOrColour = 10016;
 constexpr int kMsgWriteError = 10024;
 constexpr int kMsgNoImage = 10044;
+constexpr int kMsgTooWide = 10045;
+constexpr int kMsgCutShort = 10046;
+
+// The image store addresses a row with a 16-bit byte count, rows padded to four bytes.
+constexpr DWORD kMaxRowBytes = 0xFFFF;
 
 void release_code_buffer() {
   if (pCode) GlobalUnlock(Codeh);
@@ -69,13 +75,17 @@ bool allocate_decoder_images() {
     MPError(kMsgNotGreyOrColour, JIfo.Name);
     return false;
   }
+  if ((((colour ? 3u : 1u) * JIfo.Col + 3) & ~3u) > kMaxRowBytes) {
+    MPError(kMsgTooWide, JIfo.Name);
+    return false;
+  }
   const int planes = colour ? 3 : 1;
   const bool progressive = JIfo.CmprMthd == kProgressive;
   const char* samples[3] = {"__Y", "__U", "__V"};
   const char* coefficients[3] = {"__DCTY", "__DCTU", "__DCTV"};
   const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   for (int c = 0; c < planes; ++c) {
-    WORD width, height;
+    DWORD width, height;
     working_size(c, &width, &height);
     if (AllocIMG(samples[c], 2, width, height, 1, 8, 0, 0, blkmgn[c]) < 0 ||
         (progressive && AllocIMG(coefficients[c], 2, width, height, 1, 16, 0, 0, blkmgn[c]) < 0)) {
@@ -131,6 +141,9 @@ DWORD JPEGEncode(HWND window) {
   if (!ok) MPError(kMsgCantLock, JIfo.Name);
   if (ok) {
     Off = 0;
+    // Lossless colour keeps the pixels' own samples; every other job codes the system's YUV.
+    colour_model = JIfo.CmprMthd == kLossless && JIfo.IMGTyp == kColourImage ? ColourModel::Rgb : ColourModel::Jif;
+    inverse_transform = InverseTransform::FixedPoint;
     write_jif_headers();
     ok = encode_scans(window) != 0;
   }
@@ -196,6 +209,12 @@ LONG JPEGDecode(LPCSTR file_name) {
           MPError(kMsgNoImage, JIfo.Name);
           ok = false;
         }
+        break;
+      case JifHeader::CutShort:
+        // What the file holds is the picture, with a warning; a progressive picture is rebuilt from the bands read.
+        done = true;
+        if (image == 0 && JIfo.CmprMthd == kProgressive) ok = ViewBand(-1) && YUVtoRGB(&image);
+        if (ok) MPError(kMsgCutShort, JIfo.Name);
         break;
       case JifHeader::Failed:
         ok = false;

@@ -3,6 +3,7 @@
 #include "YUV.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
+ColourModel colour_model = ColourModel::Jif;
 
 namespace {
 
@@ -102,14 +104,14 @@ struct RowSource {
   }
 };
 
-void working_sizes(WORD w, WORD h, WORD* widths, WORD* heights) {
+void working_sizes(DWORD w, DWORD h, DWORD* widths, DWORD* heights) {
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
-  widths[0] = static_cast<WORD>((w + 8 * hy - 1) / (8 * hy) * 8 * hy);
-  heights[0] = static_cast<WORD>((h + 8 * vy - 1) / (8 * vy) * 8 * vy);
+  widths[0] = (w + 8 * hy - 1) / (8 * hy) * 8 * hy;
+  heights[0] = (h + 8 * vy - 1) / (8 * vy) * 8 * vy;
   const int hor[3] = {hy, JIfo.SubHorU, JIfo.SubHorV}, ver[3] = {vy, JIfo.SubVerU, JIfo.SubVerV};
   for (int c = 1; c < 3; ++c) {
-    widths[c] = static_cast<WORD>(static_cast<DWORD>(hor[c]) * widths[0] / hy);
-    heights[c] = static_cast<WORD>(static_cast<DWORD>(ver[c]) * heights[0] / vy);
+    widths[c] = hor[c] * widths[0] / hy;
+    heights[c] = ver[c] * heights[0] / vy;
   }
 }
 
@@ -184,8 +186,12 @@ bool colour_forward(RowSource& source) {
     BYTE* Y = buf[0].data();
     BYTE* U = buf[1].data();
     BYTE* V = buf[2].data();
+    if (colour_model == ColourModel::Rgb) {
+      // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
+      for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
+    }
     // phase and chroma are c % hy and c / hy, counted rather than divided.
-    for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    for (int c = 0, phase = 0, chroma = 0; colour_model == ColourModel::Jif && c < w; ++c) {
       const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
       Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
       if (in_u && phase < hu)
@@ -216,7 +222,7 @@ bool colour_forward(RowSource& source) {
   }
   // Bottom padding repeats the last row of each plane; it lies in the strip of that row.
   for (int c = 0; c < 3 && ok; ++c) {
-    for (int r = rows_written[c]; r < IMG[c].row && ok; ++r) {
+    for (int r = rows_written[c]; r < static_cast<int>(IMG[c].row) && ok; ++r) {
       BYTE* row = planes[c].next_row();
       if (!row) ok = false;
       else std::memcpy(row, buf[c].data(), IMG[c].col);
@@ -292,14 +298,67 @@ bool grey_inverse(LONG image, int w, int h) {
   return ok;
 }
 
+// Chroma of one row at every pixel: a pixel takes a new chroma sample while its phase within the luminance
+// factor is below the chroma factor, and repeats the last one otherwise.
+void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
+  int value = 128;
+  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    if (phase < factor) value = samples[chroma];
+    out[c] = static_cast<BYTE>(value);
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
+void jif_row(const BYTE* y, const BYTE* u, const BYTE* v, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) {
+    const int y4 = 4 * y[c];
+    o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u[c]]) >> 2, 16, 235));
+    o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v[c]] - lutUG[u[c]]) >> 2, 16, 235));
+    o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v[c]]) >> 2, 16, 235));
+  }
+}
+
+// The JFIF equations in 16-bit fixed point, each product rounded: R = Y + 1.402 (Cr - 128),
+// G = Y - 0.344136 (Cb - 128) - 0.714136 (Cr - 128), B = Y + 1.772 (Cb - 128), red first.
+struct JfifTables {
+  int cr_r[256], cb_b[256], cb_g[256], cr_g[256];
+  JfifTables() {
+    constexpr double kOne = 65536.0;
+    for (int i = 0; i < 256; ++i) {
+      const int x = i - 128;
+      cr_r[i] = static_cast<int>(std::floor(1.402 * x + 0.5));
+      cb_b[i] = static_cast<int>(std::floor(1.772 * x + 0.5));
+      cb_g[i] = static_cast<int>(std::lround(-0.344136 * kOne * x));
+      cr_g[i] = static_cast<int>(std::lround(-0.714136 * kOne * x)) + (1 << 15);
+    }
+  }
+};
+const JfifTables kJfif;
+
+void jfif_row(const BYTE* y, const BYTE* cb, const BYTE* cr, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) {
+    o[0] = static_cast<BYTE>(clamp(y[c] + kJfif.cr_r[cr[c]], 0, 255));
+    o[1] = static_cast<BYTE>(clamp(y[c] + ((kJfif.cb_g[cb[c]] + kJfif.cr_g[cr[c]]) >> 16), 0, 255));
+    o[2] = static_cast<BYTE>(clamp(y[c] + kJfif.cb_b[cb[c]], 0, 255));
+  }
+}
+
+void rgb_row(const BYTE* r, const BYTE* g, const BYTE* b, int w, BYTE* o) {
+  for (int c = 0; c < w; ++c, o += 3) o[0] = r[c], o[1] = g[c], o[2] = b[c];
+}
+
 bool colour_inverse(LONG image, int w, int h) {
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
   const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
   PlaneCursor planes[3];
   bool ok = true;
   for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
-  std::vector<BYTE> out(3 * static_cast<size_t>(w));
+  std::vector<BYTE> out(3 * static_cast<size_t>(w)), u(w), v(w);
   const BYTE* rows[3] = {nullptr, nullptr, nullptr};
+  const auto convert = colour_model == ColourModel::Rgb ? rgb_row : colour_model == ColourModel::Jfif ? jfif_row : jif_row;
   meter_reset();
   meter_start(h);
   for (int r = 0; r < h && ok; ++r) {
@@ -316,20 +375,9 @@ bool colour_inverse(LONG image, int w, int h) {
       if (ok && c == 0 && planes[0].strip != strip_before) meter_move(r);
     }
     if (!ok) break;
-    int u = 128, v = 128;
-    BYTE* o = out.data();
-    for (int c = 0, phase = 0, chroma = 0; c < w; ++c, o += 3) {
-      const int y4 = 4 * rows[0][c];
-      if (phase < hu) u = rows[1][chroma];
-      if (phase < hv) v = rows[2][chroma];
-      if (++phase == hy) {
-        phase = 0;
-        ++chroma;
-      }
-      o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u]) >> 2, 16, 235));
-      o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v] - lutUG[u]) >> 2, 16, 235));
-      o[0] = static_cast<BYTE>(clamp((y4 + lutVB[v]) >> 2, 16, 235));
-    }
+    spread_chroma(rows[1], hu, hy, w, u.data());
+    spread_chroma(rows[2], hv, hy, w, v.data());
+    convert(rows[0], u.data(), v.data(), w, out.data());
     if (!write_row(image, r, out.data(), out.size())) ok = false;
   }
   meter_move(h + 1);
@@ -339,8 +387,8 @@ bool colour_inverse(LONG image, int w, int h) {
 
 }  // namespace
 
-void working_size(int component, WORD* width, WORD* height) {
-  WORD widths[3], heights[3];
+void working_size(int component, DWORD* width, DWORD* height) {
+  DWORD widths[3], heights[3];
   working_sizes(JIfo.Col, JIfo.Row, widths, heights);
   *width = widths[component];
   *height = heights[component];
@@ -354,7 +402,7 @@ WORD image_to_yuv(LONG image) {
   if (source.header.wiMembpp != 24 &&
       imgbank_failed(GET_COLTAB(static_cast<DWORD>(image), 0, 256, source.table)))
     return fail_with(kMsgOutOfMemory);
-  WORD widths[3], heights[3];
+  DWORD widths[3], heights[3];
   working_sizes(source.header.wiWidth, source.header.wiHeight, widths, heights);
   const int planes = grey ? 1 : 3;
   const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};

@@ -6,11 +6,17 @@
 
 #include "windows.h"
 
+// How the colour working images of the job stand for the pixels: the system's own YUV model, the standard JFIF
+// YCbCr of files from other encoders (full range, ITU-R BT.601), or the red, green and blue samples themselves
+// (lossless colour, marked by an Adobe segment with transform 0).
+enum class ColourModel { Jif, Jfif, Rgb };
+extern ColourModel colour_model;
+
 extern int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 extern int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
 
 // Working-image sizes of the job in JIfo: width and height of Y, U or V (component 0, 1, 2).
-void working_size(int component, WORD* width, WORD* height);
+void working_size(int component, DWORD* width, DWORD* height);
 
 // Fills "__Y" (and "__U", "__V") from the image of the document window; frees them again on failure.
 WORD RGBtoYUV(HWND hwnd);

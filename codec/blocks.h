@@ -7,5 +7,10 @@
 
 // Samples at `samples` (rows `stride` bytes apart) into 64 quantised coefficients in zig-zag order.
 void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out);
+// Which inverse transform inverse_block runs: the fixed-point one of this system's files, or the precise one for
+// files from other encoders (chosen by the header loop; every job starts with the fixed-point one).
+enum class InverseTransform { FixedPoint, Precise };
+extern InverseTransform inverse_transform;
+
 // 64 quantised coefficients in zig-zag order (left unchanged) into samples.
 void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride);

@@ -44,6 +44,8 @@ UINT refill_code_window(WORD keep_from) {
 
 WORD code_window_filled() { return filled; }
 
+bool code_cut_short(WORD position) { return filled < kCodeWindow && position + 2 > filled; }
+
 void data_get() { refill_code_window(kCodeWindow); }
 
 void ensure_code_bytes(WORD count) {

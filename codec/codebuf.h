@@ -27,6 +27,8 @@ void data_get();
 UINT refill_code_window(WORD keep_from);
 // How many bytes at the start of the window came from the file (65,280 unless the file has ended).
 WORD code_window_filled();
+// Whether the file ends before a whole marker at window position `position`: it was cut short there.
+bool code_cut_short(WORD position);
 // Makes sure the `count` bytes at CodeBufPoint are file bytes of the window (refilling as above); the scan
 // decoders call it before they look for a marker there.
 void ensure_code_bytes(WORD count);

@@ -3,6 +3,7 @@
 #include "dpcm.h"
 
 #include "JPEG.h"
+#include "YUV.h"
 #include "arith.h"
 #include "codebuf.h"
 #include "coder.h"
@@ -55,7 +56,7 @@ WORD put_lossless_header(int components) {
   put_raw(length);
   put_raw(components);
   for (int i = 1; i <= components; ++i) {
-    put_raw(i);
+    put_raw(colour_model == ColourModel::Rgb ? kRgbComponentIds[i - 1] : i);
     put_raw(i == 1 ? 0x10 : 0x20);
   }
   put_raw(1);  // predictor 1: the left neighbour
@@ -174,7 +175,8 @@ WORD idpcm(int16_t* result) {
     return Off;
   };
   for (int c = 0; c < components; ++c) {
-    if (!skip_lossless_header()) return fail(kMsgNotJif);
+    // A file cut short before this component's scan leaves it to the predictions: grey.
+    if (!skip_lossless_header() && !code_cut_short(CodeBufPoint)) return fail(kMsgNotJif);
     if (huffman) Init_decoder(colour ? 1 : 0);
     start_decoder(huffman);
     set_predictors(128);

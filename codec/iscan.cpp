@@ -50,8 +50,8 @@ WORD Decode_Scan() {
   const bool colour = JIfo.IMGTyp == kColourImage;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
   Fp.Nc = colour ? 3 : 1;
-  Fp.RowsMax = static_cast<int16_t>(IMG[0].row);
-  Fp.ColsMax = static_cast<int16_t>(IMG[0].col);
+  Fp.RowsMax = static_cast<int32_t>(IMG[0].row);
+  Fp.ColsMax = static_cast<int32_t>(IMG[0].col);
   const uint8_t hor[3] = {JIfo.SubHorY, JIfo.SubHorU, JIfo.SubHorV};
   const uint8_t ver[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   int hmax = 1, vmax = 1;
@@ -91,14 +91,28 @@ WORD Decode_Scan() {
     sc.StripPoint = nullptr;
   }
   auto unlock_all = [&] {
-    for (int i = 0; i < Sp.Ns; ++i)
-      if (Sp.ScanComponent[i].StripPoint) UnlockStrip(image_of[i], Sp.ScanComponent[i].StripCount);
+    for (int i = 0; i < Sp.Ns; ++i) {
+      tagScanComponentINFO& sc = Sp.ScanComponent[i];
+      if (sc.StripPoint) UnlockStrip(image_of[i], sc.StripCount);
+      sc.StripPoint = nullptr;
+    }
   };
   auto fail = [&](bool message) {
     unlock_all();
     meter_move(rows + 1);
     if (message) MPError(kMsgNotJif, JIfo.Name);
     return WORD{0};
+  };
+  // The scan ends at a marker; MCU rows it did not reach (a file cut short) are left grey.
+  auto finish = [&](int rows_done) {
+    unlock_all();
+    Off = CodeBufPoint;
+    for (int i = 0; i < Sp.Ns && rows_done < rows; ++i) {
+      const int c = image_of[i];
+      if (!fill_rows(c, static_cast<DWORD>(rows_done) * 8 * Fp.FrameComponent[c].Vn, 128)) return fail(false);
+    }
+    meter_move(rows + 1);
+    return WORD{1};
   };
 
   restart_reader(huffman);
@@ -125,6 +139,7 @@ WORD Decode_Scan() {
     for (int x = 0; x < per_row; ++x) {
       if (mid_row_restarts && since_restart == JIfo.RI) {
         const Boundary b = look_at_boundary();
+        if (b == Boundary::End) return finish(row + 1);
         if (b != Boundary::Restart) return fail(true);
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
@@ -163,10 +178,7 @@ WORD Decode_Scan() {
         since_restart = 0;
         break;
       case Boundary::End:
-        unlock_all();
-        Off = CodeBufPoint;
-        meter_move(rows + 1);
-        return 1;
+        return finish(row + 1);
       case Boundary::Bad:
         return fail(true);
     }

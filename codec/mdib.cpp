@@ -31,6 +31,7 @@ struct SwapLock {
   WORD LockCnt;
   BYTE* LockAddr;
   HGLOBAL LockHandle;
+  int strip;  // the strip the buffer holds while LockCnt > 0
 };
 SwapLock locks[kWorkingSlots];
 bool allocated[kWorkingSlots];
@@ -113,7 +114,7 @@ void InitIMG() {
   for (SwapLock& lock : locks) lock = {};
 }
 
-int AllocIMG(const char* name, int imgtype, WORD col, WORD row, int samples, int bits, WORD hRes, WORD vRes,
+int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn) {
   const int slot = compare(name);
   if (slot < 0 || allocated[slot]) return -1;
@@ -206,7 +207,15 @@ BYTE* LockStrip(int slot, int strip) {
     return p;
   }
   SwapLock& lock = locks[slot];
-  if (lock.LockCnt > 0) return lock.LockAddr;  // one buffer per slot: the strip already locked
+  // One buffer per slot: a second lock of its strip shares it, a lock of another strip would overwrite it.
+  if (lock.LockCnt > 0) {
+    if (lock.strip == strip) {
+      ++lock.LockCnt;
+      return lock.LockAddr;
+    }
+    MPError(10030, img.name);
+    return nullptr;
+  }
   OFSTRUCT of;
   const HFILE file = OpenFile(img.name, &of, OF_READ);
   if (file == HFILE_ERROR) {
@@ -241,7 +250,7 @@ BYTE* LockStrip(int slot, int strip) {
     done += got;
   }
   _lclose(file);
-  lock = {1, p, buffer};
+  lock = {1, p, buffer, strip};
   return p;
 }
 
@@ -253,7 +262,7 @@ void UnlockStrip(int slot, int strip) {
     return;
   }
   SwapLock& lock = locks[slot];
-  if (lock.LockCnt == 0 || --lock.LockCnt > 0) return;
+  if (lock.LockCnt == 0 || lock.strip != strip || --lock.LockCnt > 0) return;
   OFSTRUCT of;
   const HFILE file = OpenFile(img.name, &of, OF_WRITE);
   bool written = false;
@@ -295,6 +304,21 @@ void FreeIMG(int slot) {
   img.hLocal = 0;
   img.Strip = nullptr;
   allocated[slot] = false;
+}
+
+bool fill_rows(int slot, DWORD first, BYTE value) {
+  const tagIMGINFO& img = IMG[slot];
+  const DWORD length = row_length(img);
+  for (int j = 0; j <= img.StripCount; ++j) {
+    const DWORD start = static_cast<DWORD>(j) * img.RowsPerStrip, rows = strip_rows(slot, j);
+    if (start + rows <= first) continue;
+    BYTE* strip = LockStrip(slot, j);
+    if (!strip) return false;
+    const DWORD from = first > start ? first - start : 0;
+    std::memset(strip + from * length, value, (rows - from) * length);
+    UnlockStrip(slot, j);
+  }
+  return true;
 }
 
 void free_working_images() {

@@ -17,8 +17,8 @@ struct tagIMGINFO {
   int16_t flag;
   char name[4096];        // swap file path once the image lives on disk
   int8_t imgtype;
-  uint16_t col;
-  uint16_t row;
+  uint32_t col;           // a 65,535-pixel side rounds up to 65,536 samples
+  uint32_t row;
   uint32_t scan;          // bytes per row in a strip
   uint32_t Size;          // row x row length
   uint32_t MapPerStrip;   // bytes of a full strip
@@ -39,7 +39,7 @@ extern tagIMGINFO IMG[kWorkingSlots];
 
 void InitIMG();
 // Returns the slot of `name` ("__Y", "__U", "__V", "__DCTY", "__DCTU", "__DCTV"), or -1 on failure.
-int AllocIMG(const char* name, int imgtype, WORD col, WORD row, int samples, int bits, WORD hRes, WORD vRes,
+int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn);
 BYTE* LockStrip(int slot, int strip);
 void UnlockStrip(int slot, int strip);
@@ -49,6 +49,9 @@ void FreeIMG(int slot);
 int strip_rows(int slot, int strip);
 // Whether the slot holds an image (between AllocIMG and FreeIMG).
 bool slot_in_use(int slot);
+// Sets every sample of the slot's rows from `first` on to `value` (a decoder's filling for rows a cut-short
+// file does not hold); false when a strip cannot be locked.
+bool fill_rows(int slot, DWORD first, BYTE value);
 // Frees every slot that holds an image; the drivers' clean-up on every path.
 void free_working_images();
 

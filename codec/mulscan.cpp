@@ -1,6 +1,7 @@
 // Band scans of the progressive process: one scan per component per band, one restart interval per block row,
 // DC bands coded as DC differences, AC bands as runs across the blocks of the row. Bit-exact to the file format;
 // the decoder survives any input (every run is bounded by the band buffer).
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,25 @@ const struct NaturalOrder {
 } natural_of;
 
 int components() { return JIfo.IMGTyp == kColourImage ? 3 : 1; }
+
+int horizontal_factor(int c) {
+  const uint8_t hor[3] = {JIfo.SubHorY, JIfo.SubHorU, JIfo.SubHorV};
+  return components() == 1 ? 1 : hor[c];
+}
+int vertical_factor(int c) {
+  const uint8_t ver[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
+  return components() == 1 ? 1 : ver[c];
+}
+int max_factor(bool horizontal) {
+  int m = 1;
+  for (int c = 0; c < components(); ++c) m = std::max(m, horizontal ? horizontal_factor(c) : vertical_factor(c));
+  return m;
+}
+// Blocks of a component of `factor` across a side of `size` pixels: ceil(ceil(size * factor / max) / 8).
+int component_blocks(DWORD size, int factor, int max) {
+  const DWORD samples = (size * factor + max - 1) / max;
+  return static_cast<int>((samples + 7) / 8);
+}
 
 // ---- Encoding -------------------------------------------------------------------------------------------
 WORD emit(const uint16_t* codes, const uint8_t* sizes, int symbol) {
@@ -126,7 +146,7 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
   BandCursor cursor{c + 3, 8};
   for (int row = 0; row < block_rows; ++row) {
     const int16_t* area = reinterpret_cast<const int16_t*>(cursor.next());
-    if (!area) {
+    if (!area || escape_pressed()) {
       cursor.close();
       return 0;
     }
@@ -155,10 +175,19 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
 }
 
 // ---- Decoding -------------------------------------------------------------------------------------------
+// Blocks still to skip of a standard end-of-band run, which may run on past a block row until a restart.
+long standard_band_run = 0;
+
 // Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
 bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
   const HuffmanDecodeTable& t = kAcDecodeTables[c ? 1 : 0];
   const size_t start = pos;
+  if (standard_band_run > 0) {
+    const size_t blocks = std::min<size_t>(static_cast<size_t>(standard_band_run), (count - pos) / L);
+    pos += blocks * L;
+    standard_band_run -= static_cast<long>(blocks);
+    return pos > start;
+  }
   do {
     const int symbol = decode_symbol(t);
     if (symbol < 0) return false;
@@ -174,12 +203,16 @@ bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
       pos += 16;
       if (pos > block_end) return false;
     } else {
-      long run = receive(r + 1);
+      // Our files write the run with its leading 1 in r + 1 bits; the standard leaves that bit out.
+      long run = foreign_file() ? (1L << r) + receive(r) : receive(r + 1);
       if (markersign == 'y' || run == 0) return false;
       if (pos % L != 0) {
         pos = block_end;
         --run;
       }
+      const size_t blocks_left = (count - pos + L - 1) / L;  // the current one included
+      if (foreign_file() && static_cast<size_t>(run) > blocks_left)
+        standard_band_run = run - static_cast<long>(blocks_left);
       pos += static_cast<size_t>(run) * L;
       if (pos > count) pos = count;
     }
@@ -199,7 +232,8 @@ void decode_ac_arithmetic(int16_t* band, size_t count) {
 void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
   std::memset(band, 0, count * sizeof band[0]);
   if (dc) {
-    pred = {};
+    // Our files restart every block row; the standard's predictor runs on to the next restart.
+    if (!foreign_file()) pred = {};
     for (size_t i = 0; i < count; ++i) {
       if (huffman)
         decode_dc(c);
@@ -222,6 +256,7 @@ void restart_reader(bool huffman) {
     initdec();
   markersign = 'n';
   pred = {};
+  standard_band_run = 0;
 }
 
 WORD refuse() {
@@ -272,8 +307,12 @@ WORD Decode_MultScan() {
     const bool dc = ss == 0 && se == 0;
     const int L = se - ss + 1;
     const int slot = c + 3;
-    const int blocks = IMG[slot].col / 8;
-    const int block_rows = IMG[slot].row / 8;
+    // Our files code every block of the working image; the standard codes a lone component's blocks only as
+    // far as its samples reach.
+    const int blocks = foreign_file() ? component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true))
+                                      : static_cast<int>(IMG[slot].col / 8);
+    const int block_rows = foreign_file() ? component_blocks(JIfo.Row, vertical_factor(c), max_factor(false))
+                                          : static_cast<int>(IMG[slot].row / 8);
     const size_t width = IMG[slot].col;
     std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
     restart_reader(huffman);

@@ -47,7 +47,7 @@ WORD WholeFrame_DCT_QT(int SamplePerPixel) {
   for (int c = 0; c < SamplePerPixel; ++c) {
     BandCursor samples{c, 8}, coefficients{c + 3, 8};
     const size_t width = IMG[c].col;
-    for (int row = 0; row < IMG[c].row / 8; ++row) {
+    for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
       const BYTE* in = samples.next();
       int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
       // The transform is most of a progressive job's time, so Esc is honoured here as between bands.
@@ -83,10 +83,10 @@ WORD ViewBand(int nBand) {
   for (int c = 0; c < components(); ++c) {
     BandCursor samples{c, 8}, coefficients{c + 3, 8};
     const size_t width = IMG[c].col;
-    for (int row = 0; row < IMG[c].row / 8; ++row) {
+    for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
       BYTE* out = samples.next();
       const int16_t* in = reinterpret_cast<const int16_t*>(coefficients.next());
-      if (!in || !out) {
+      if (!in || !out || escape_pressed()) {
         samples.close();
         coefficients.close();
         return 0;

@@ -17,5 +17,6 @@ WORD Put_SOS_Marker_Code();
 WORD Put_Scan_Parameter(int Ss, int Se, int Ns, int first_selector);
 WORD Put_RSTm_Marker_Code(int m);
 
-// Reads a scan header at CodeBufPoint (on its SOS marker) into Sp; false when it is cut short or malformed.
+// Reads a scan header at CodeBufPoint (on its SOS marker) into Sp; false when it is cut short or malformed
+// (a component named twice included).
 bool read_scan_header();

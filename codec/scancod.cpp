@@ -47,6 +47,9 @@ bool read_scan_header() {
     sc.Cn = p[5 + 2 * i];
     sc.Tdn = p[6 + 2 * i] >> 4;
     sc.Tan = p[6 + 2 * i] & 0x0F;
+    // A component named twice would be decoded into itself twice over.
+    for (int k = 0; k < i; ++k)
+      if (Sp.ScanComponent[k].Cn == sc.Cn) return false;
   }
   Sp.StartSpcSel = p[5 + 2 * ns];
   Sp.EndSpcSel = p[6 + 2 * ns];

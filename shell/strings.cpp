@@ -105,6 +105,9 @@ const ResourceString kProgramStrings[] = {
     {10042, "IOA'%s' lacks the tables its scans are coded with, can't decode it."},
     {10043, "IOAHuffman Table of '%s' is not a valid code: more than 256 codes, or codes that overlap."},
     {10044, "IOA'%s' holds no image data."},
+    {10045, "IOA'%s' is wider than a picture can be (65,532 pixels in grey, 21,844 in colour), can't decode it."},
+    {10046, "EOA'%s' is cut short: only the part of the picture it holds could be decoded."},
+    {10047, "IOA'%s' is an unsupported JPEG variant, can't decode it."},
 
     // ---- Codec status texts: decoding by process, then colour conversion both ways --------------
     {10050, "Please wait"},

@@ -90,7 +90,8 @@ TEST_F(ArithTest, ValuesAreSignCategoryInUnaryThenTheLowBits) {
   for (const auto& c : cases) {
     initenc();
     ASSERT_TRUE(encode_c(c.value));
-    EXPECT_EQ(engine_state(), after_decisions(c.decisions)) << c.value;
+    const EngineState coded = engine_state();  // before after_decisions runs the engine again
+    EXPECT_EQ(coded, after_decisions(c.decisions)) << c.value;
   }
 }
 
@@ -102,7 +103,8 @@ TEST_F(ArithTest, LastCoefficientEndsTheBlockWithoutFurtherDecisions) {
   ASSERT_TRUE(encode_a_dc(0) && encode_a_ac());
   std::vector<int> decisions(64, 0);  // DC, end of block, 62 zeros
   decisions.insert(decisions.end(), {1, 0, 0});  // non-zero, sign, category
-  EXPECT_EQ(engine_state(), after_decisions(decisions));
+  const EngineState coded = engine_state();  // before after_decisions runs the engine again
+  EXPECT_EQ(coded, after_decisions(decisions));
 }
 
 TEST_F(ArithTest, FinalBytesFollowTheTerminationRules) {

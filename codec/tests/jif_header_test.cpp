@@ -53,12 +53,18 @@ Bytes huffman(std::vector<std::pair<uint8_t, const uint8_t*>> tables) {
 
 const Bytes kGreyTables = huffman({{0x00, DCHufLum}, {0x10, ACHufLum}});
 const Bytes kDqt = quantisation(0x00);
+// Our identification segment: the file is one of ours (resolutions 0).
+const Bytes kIdentification = segment(0xEF, {'T', 'a', 'v', 'r', 'i', 'n', 0, 0, 0, 0});
+
+Bytes grey_scan(uint8_t ss, uint8_t se, uint8_t ah_al) {
+  return segment(0xDA, {1, 1, 0x00, ss, se, ah_al}) + Bytes{0x28, 0x28};
+}
 
 Bytes grey_file(const Bytes& before_frame, const Bytes& frame_segment, const Bytes& tables) {
   return kSoi + before_frame + kDqt + segment(0xDD, {0, 0}) + frame_segment + tables + kScan + kEoi;
 }
 
-enum class Event { Frame, Scan, End, Failed };
+enum class Event { Frame, Scan, End, CutShort, Failed };
 
 class JifHeaderTest : public CodecTest {
  protected:
@@ -87,6 +93,7 @@ class JifHeaderTest : public CodecTest {
         case JifHeader::Frame: events.push_back(Event::Frame); break;
         case JifHeader::Failed: events.push_back(Event::Failed); return events;
         case JifHeader::End: events.push_back(Event::End); return events;
+        case JifHeader::CutShort: events.push_back(Event::CutShort); return events;
         case JifHeader::Scan:
           events.push_back(Event::Scan);
           Off = static_cast<WORD>(Off + 2 + (pCode[Off + 2] << 8 | pCode[Off + 3]));
@@ -252,7 +259,7 @@ TEST_F(JifHeaderTest, HeaderLoopReadsWhatTheEncoderWrote) {
 }
 
 TEST_F(JifHeaderTest, HeaderLoopTakesGreySamplingAndReadsC9AsSequentialArithmetic) {
-  EXPECT_EQ(header_events(grey_file({}, frame(0xC9, 12, 1, 0x21), {})),
+  EXPECT_EQ(header_events(grey_file(kIdentification, frame(0xC9, 12, 1, 0x21), {})),
             (std::vector<Event>{Event::Frame, Event::Scan, Event::End}));
   EXPECT_EQ(JIfo.CmprMthd, kSequential);
   EXPECT_EQ(JIfo.CodMthd, kArithmeticCoding);
@@ -273,6 +280,14 @@ TEST_F(JifHeaderTest, ProgressiveFilesMayStoreTablesTwoAndThree) {
   EXPECT_EQ(header_events(grey_file({}, frame(0xC2, 8, 1), tables)),
             (std::vector<Event>{Event::Frame, Event::Scan, Event::End}));
   EXPECT_EQ(Bytes(JIfo.HTAC[2], JIfo.HTAC[2] + 16), Bytes(ACHufChr + 1, ACHufChr + 17));
+}
+
+// A progressive file may define each Huffman table just before the scan that uses it, as standard encoders do.
+TEST_F(JifHeaderTest, ProgressiveTablesMayComeScanByScan) {
+  const Bytes file = kSoi + kDqt + frame(0xC2, 8, 1) + huffman({{0x00, DCHufLum}}) + grey_scan(0, 0, 0) +
+                     huffman({{0x10, PrgrACHufLum}}) + grey_scan(1, 63, 0) + kEoi;
+  EXPECT_EQ(header_events(file), (std::vector<Event>{Event::Frame, Event::Scan, Event::Scan, Event::End}));
+  EXPECT_TRUE(message_ids().empty());
 }
 
 TEST_F(JifHeaderTest, EveryRefusalHasItsMessage) {
@@ -307,6 +322,13 @@ TEST_F(JifHeaderTest, EveryRefusalHasItsMessage) {
       {"DHT of more than 256 codes", grey_file({}, seq, segment(0xC4, too_many)), 10043},
       {"DHT that is no prefix code", grey_file({}, seq, segment(0xC4, not_prefix)), 10043},
       {"EOI before any scan", kSoi + kDqt + seq + kGreyTables + kEoi, 10044},
+      {"successive approximation", kSoi + kDqt + frame(0xC2, 8, 1) + kGreyTables + grey_scan(0, 0, 0x01) + kEoi,
+       10047},
+      {"arithmetic coding of another encoder", grey_file({}, frame(0xC9, 8, 1), {}), 10047},
+      {"arithmetic conditioning", grey_file(kIdentification, frame(0xC9, 8, 1), segment(0xCC, {0x00, 0x10})), 10047},
+      {"progressive AC band before its table",
+       kSoi + kDqt + frame(0xC2, 8, 1) + huffman({{0x00, DCHufLum}}) + grey_scan(0, 0, 0) + grey_scan(1, 63, 0) + kEoi,
+       10042},
   };
   for (const auto& c : cases) {
     recorded_messages().clear();

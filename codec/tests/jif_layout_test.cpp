@@ -105,9 +105,16 @@ TEST_F(JifLayout, TablesByProcessAndCoder) {
   }
 }
 
+// Lossless colour codes red, green and blue unconverted, and says so: an Adobe segment with transform 0 and the
+// component identifiers 'R', 'G', 'B' in the frame and the scans.
 TEST_F(JifLayout, LosslessColourHasThreeScansEndedByRestartMarkers) {
   ASSERT_NE(compress(test_picture(10, 3, true), {kLossless, 0, 1, 1, 50}, temp_path("a.jif")), 0u);
   const std::vector<Segment> s = segments_of(file_bytes(temp_path("a.jif")));
+  EXPECT_EQ(codes_of(s), (std::vector<int>{0xD8, 0xEF, 0xFE, 0xEE, 0xDD, 0xC3, 0xC4, 0xDA, 0xD0, 0xD1, 0xD2, 0xD3,
+                                           0xD4, 0xD5, 0xD6, 0xD7, 0xDA, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6,
+                                           0xD7, 0xDA, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD9}));
+  EXPECT_EQ(s[3].header, (std::vector<uint8_t>{'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s[5].header, (std::vector<uint8_t>{8, 0, 3, 0, 10, 3, 'R', 0x11, 0, 'G', 0x11, 1, 'B', 0x11, 1}));
   // Working images of 16 x 8: eight one-row intervals per component.
   std::vector<int> after_frame;
   bool seen = false;
@@ -115,7 +122,7 @@ TEST_F(JifLayout, LosslessColourHasThreeScansEndedByRestartMarkers) {
     if (seg.code == 0xDA) {
       seen = true;
       EXPECT_EQ(seg.length, 12);
-      EXPECT_EQ(seg.header, (std::vector<uint8_t>{3, 1, 0x10, 2, 0x20, 3, 0x20, 1, 0, 0}));
+      EXPECT_EQ(seg.header, (std::vector<uint8_t>{3, 'R', 0x10, 'G', 0x20, 'B', 0x20, 1, 0, 0}));
     }
     if (seen) after_frame.push_back(seg.code);
   }

@@ -2,6 +2,7 @@
 // messages are the ones the failing step owns (none for Esc).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "job_fixture.h"
 #include "job_status.h"
 #include "mdib.h"
+#include "prog.h"
 #include "testing.h"
 
 namespace {
@@ -66,6 +68,43 @@ TEST_F(JobFailures, AnAbortInTheMiddleOfEveryProcessKeepsTheOldFile) {
   EXPECT_TRUE(message_ids().empty());
 }
 
+// The progressive transform of the whole frame looks for Esc at every block row: after an Esc at its first row
+// it does not go on to a third. Its meter starts with the number of block rows (80 here).
+int transform_rows_after_abort = 0;
+bool transform_running = false;
+void abort_in_transform(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kStatusMeter) return;
+  if (wParam == 3) transform_running = HIWORD(lParam) == 80;
+  if (wParam != 4 || !transform_running || lParam > 80) return;
+  if (lParam == 1) request_job_abort();
+  transform_rows_after_abort = static_cast<int>(lParam);
+}
+
+TEST_F(JobFailures, EscStopsTheProgressiveTransformWithinABlockRow) {
+  set_status_observer(abort_in_transform);
+  const std::string path = existing_output();
+  EXPECT_EQ(compress(test_picture(64, 640, false), {kProgressive, 0, 0, 0, 50}, path), 0u);
+  set_status_observer(nullptr);
+  EXPECT_EQ(transform_rows_after_abort, 1);
+  EXPECT_EQ(file_bytes(path), kOldContent);
+  EXPECT_TRUE(message_ids().empty());
+  expect_nothing_left();
+}
+
+// The rebuild from the coefficient images (a view of the bands, or the decoder's last step) stops at Esc too.
+TEST_F(JobFailures, EscStopsTheBandViewRebuild) {
+  clear_job_abort();
+  JIfo = {};
+  JIfo.IMGTyp = kGreyImage;
+  ASSERT_EQ(AllocIMG("__Y", 2, 64, 64, 1, 8, 0, 0, 1), 0);
+  ASSERT_EQ(AllocIMG("__DCTY", 2, 64, 64, 1, 16, 0, 0, 1), 3);
+  EXPECT_EQ(ViewBand(-1), 1);
+  request_job_abort();
+  EXPECT_EQ(ViewBand(-1), 0);
+  clear_job_abort();
+  free_working_images();
+}
+
 TEST_F(JobFailures, AFullDiskReportsOnceAndKeepsTheOldFile) {
   const std::string path = existing_output();
   std::signal(SIGXFSZ, SIG_IGN);
@@ -106,6 +145,67 @@ TEST_F(JobFailures, ADecodingThatFailsAfterTheFrameLeavesNoWorkingImage) {
   tavrin_testing::set_global_budget(1u << 30);
   EXPECT_EQ(message_ids(), std::vector<int>{10040});
   expect_nothing_left();
+}
+
+// A scan that names one component twice would lock one swap-file strip twice; it is refused before any strip
+// is touched, with the working images on disk (where a shared strip buffer was once freed while still in use).
+TEST_F(JobFailures, AScanNamingAComponentTwiceIsRefused) {
+  const std::string path = temp_path("a.jif");
+  ASSERT_NE(compress(test_picture(333, 217, true), {kSequential, 0, 1, 1, 50}, path), 0u) << ::testing::PrintToString(message_ids());
+  std::vector<uint8_t> bytes = file_bytes(path);
+  size_t sos = 0;
+  while (!(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) ++sos;
+  bytes[sos + 7] = bytes[sos + 5];  // the second selector names the first component again
+  write_file(path, bytes);
+  tavrin_testing::set_global_budget(tavrin_testing::global_bytes_in_use() + 3000000);
+  EXPECT_EQ(decompress(path, nullptr), -1);
+  tavrin_testing::set_global_budget(1u << 30);
+  EXPECT_EQ(message_ids(), std::vector<int>{10040});
+  expect_nothing_left();
+}
+
+// A file cut off inside its coded data decodes to what it holds, with a warning: the rows before the cut as in
+// the whole file, the rows after it grey. A file cut inside its headers is refused.
+TEST_F(JobFailures, AFileCutShortDecodesWhatItHolds) {
+  struct Case {
+    int8_t process;
+    int coder;
+    double kept;  // the share of the coded data (from the first scan on) that remains
+    int rows_intact;
+  };
+  const Case cases[] = {
+      {kSequential, 0, 0.5, 16}, {kSequential, 1, 0.5, 16}, {kLossless, 0, 0.2, 16},
+      {kLossless, 1, 0.2, 16},   {kProgressive, 0, 0.6, 0}, {kProgressive, 1, 0.3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "process " << int(c.process) << " coder " << c.coder);
+    const std::string path = temp_path("a.jif");
+    ASSERT_NE(compress(test_picture(48, 64, true), {c.process, c.coder, 0, 0, 50}, path), 0u);
+    Picture whole, cut;
+    ASSERT_GT(decompress(path, &whole), 0);
+    const std::vector<uint8_t> bytes = file_bytes(path);
+    size_t sos = 0;
+    while (!(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) ++sos;
+    const size_t cut_at = sos + static_cast<size_t>(static_cast<double>(bytes.size() - sos) * c.kept);
+    write_file(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut_at)));
+    recorded_messages().clear();
+    ASSERT_GT(decompress(path, &cut), 0) << ::testing::PrintToString(message_ids());
+    EXPECT_EQ(message_ids(), std::vector<int>{10046});
+    // Lossless colour codes its components one after the other: the first is intact in the first rows.
+    for (int y = 0; y < c.rows_intact; ++y)
+      for (int x = 0; x < 48; ++x) ASSERT_EQ(cut.at(x, y, 0), whole.at(x, y, 0)) << x << ", " << y;
+    if (c.process == kSequential) {
+      EXPECT_EQ(cut.at(47, 63, 0), 128);
+    }
+    expect_nothing_left();
+  }
+  const std::vector<uint8_t> bytes = file_bytes(temp_path("a.jif"));
+  for (size_t n : {size_t{2}, size_t{100}}) {
+    write_file(temp_path("b.jif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(n)));
+    recorded_messages().clear();
+    EXPECT_EQ(decompress(temp_path("b.jif"), nullptr), -1);
+    EXPECT_EQ(message_ids(), std::vector<int>{10012}) << n;
+  }
 }
 
 TEST_F(JobFailures, EscDuringDecodingYieldsNoImageAndNoMessage) {

@@ -171,6 +171,11 @@ std::vector<uint8_t> JobTest::file_bytes(const std::string& path) const {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+void JobTest::write_file(const std::string& path, const std::vector<uint8_t>& bytes) const {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<int> JobTest::message_ids() const {
   std::vector<int> ids;
   for (const RecordedMessage& m : recorded_messages()) ids.push_back(m.id);

@@ -52,6 +52,7 @@ class JobTest : public ::testing::Test {
   LONG decompress(const std::string& path, Picture* picture);
   std::string temp_path(const std::string& name) const;
   std::vector<uint8_t> file_bytes(const std::string& path) const;
+  void write_file(const std::string& path, const std::vector<uint8_t>& bytes) const;
   std::vector<int> message_ids() const;
   // Files in the program directory (swap files left behind, temporary outputs).
   std::vector<std::string> stray_files() const;

@@ -1,6 +1,6 @@
 // libjpeg as the outside oracle: it reads our sequential Huffman files (with the frame's component identifiers
-// made 1, 2, 3 in a copy) to the same quantised coefficients, and we read its baseline files, with and without a
-// restart per MCU row, to the picture it decodes, passed through this system's colour conversion.
+// made 1, 2, 3 in a copy) to the same quantised coefficients, and we read its standard files to the picture it
+// decodes, within 2 per sample.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +16,6 @@
 #include "quant.h"
 
 namespace {
-
-int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 int zig_zag_of(int natural) { return zig_zag[natural]; }
 
@@ -80,8 +78,17 @@ TEST_F(LibjpegOracle, ReadsOurSequentialHuffmanFilesToTheSameCoefficients) {
   }
 }
 
-// A baseline file written by libjpeg from the picture's bytes as RGB, restarting every `restart_rows` MCU rows.
-std::vector<uint8_t> libjpeg_baseline(const Picture& p, int restart_rows) {
+struct StandardFile {
+  const char* name;
+  bool colour;
+  int hor, ver;  // luminance sampling factors (chroma 1 x 1)
+  int restart_rows;
+  bool progressive;  // spectral selection only
+  enum class Variant { None, SuccessiveApproximation, Arithmetic } variant = Variant::None;
+};
+
+// A file written by libjpeg from the picture's bytes as RGB, restarting every `restart_rows` MCU rows.
+std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -95,7 +102,21 @@ std::vector<uint8_t> libjpeg_baseline(const Picture& p, int restart_rows) {
   cinfo.in_color_space = p.colour ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 85, TRUE);
-  cinfo.restart_in_rows = restart_rows;
+  cinfo.restart_in_rows = kind.restart_rows;
+  cinfo.comp_info[0].h_samp_factor = kind.hor;
+  cinfo.comp_info[0].v_samp_factor = kind.ver;
+  // One component per scan: the DC band, then two AC bands, without successive approximation.
+  static jpeg_scan_info scans[9];
+  if (kind.progressive) {
+    int n = 0;
+    for (int band : {0, 1, 2})
+      for (int c = 0; c < p.channels(); ++c)
+        scans[n++] = {1, {c, 0, 0, 0}, band == 0 ? 0 : band == 1 ? 1 : 6, band == 0 ? 0 : band == 1 ? 5 : 63, 0, 0};
+    cinfo.scan_info = scans;
+    cinfo.num_scans = n;
+  }
+  if (kind.variant == StandardFile::Variant::SuccessiveApproximation) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = kind.variant == StandardFile::Variant::Arithmetic;
   jpeg_start_compress(&cinfo, TRUE);
   for (int y = 0; y < p.height; ++y) {
     JSAMPROW row = const_cast<JSAMPROW>(&p.bytes[static_cast<size_t>(y) * p.width * p.channels()]);
@@ -108,7 +129,7 @@ std::vector<uint8_t> libjpeg_baseline(const Picture& p, int restart_rows) {
   return bytes;
 }
 
-// libjpeg's decoding in its own colour space (Y, Cb, Cr by pixel replication), then this system's inverse.
+// libjpeg's decoding to R, G, B with chroma by pixel replication and its precise inverse transform.
 Picture libjpeg_decoded(const std::vector<uint8_t>& file) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr jerr;
@@ -117,8 +138,8 @@ Picture libjpeg_decoded(const std::vector<uint8_t>& file) {
   jpeg_mem_src(&cinfo, file.data(), file.size());
   jpeg_read_header(&cinfo, TRUE);
   const bool colour = cinfo.num_components == 3;
-  if (colour) cinfo.out_color_space = JCS_YCbCr;
   cinfo.do_fancy_upsampling = FALSE;
+  cinfo.dct_method = JDCT_FLOAT;
   jpeg_start_decompress(&cinfo);
   Picture p{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), colour, {}};
   p.bytes.resize(static_cast<size_t>(p.width) * p.height * p.channels());
@@ -128,45 +149,54 @@ Picture libjpeg_decoded(const std::vector<uint8_t>& file) {
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  if (colour) {
-    for (size_t i = 0; i < p.bytes.size(); i += 3) {
-      const int y = p.bytes[i], u = p.bytes[i + 1], v = p.bytes[i + 2];
-      p.bytes[i + 2] = static_cast<uint8_t>(clamp((4 * y + lutUR[u]) >> 2, 16, 235));
-      p.bytes[i + 1] = static_cast<uint8_t>(clamp((4 * y - lutVG[v] - lutUG[u]) >> 2, 16, 235));
-      p.bytes[i] = static_cast<uint8_t>(clamp((4 * y + lutVB[v]) >> 2, 16, 235));
-    }
-  }
   return p;
 }
 
-TEST_F(LibjpegOracle, DecodesStandardBaselineFilesWithAndWithoutRestarts) {
-  for (bool colour : {true, false}) {
-    for (int restart_rows : {1, 0}) {
-      const Picture picture = test_picture(53, 37, colour);
-      const std::vector<uint8_t> file = libjpeg_baseline(picture, restart_rows);
-      const std::string path = temp_path("theirs.jpg");
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      std::fwrite(file.data(), 1, file.size(), f);
-      std::fclose(f);
-      Picture ours;
-      ASSERT_GT(decompress(path, &ours), 0) << ::testing::PrintToString(message_ids());
-      const Picture theirs = libjpeg_decoded(file);
-      ASSERT_EQ(ours.width, theirs.width);
-      ASSERT_EQ(ours.height, theirs.height);
-      double total = 0;
-      int worst = 0;
-      for (size_t i = 0; i < ours.bytes.size(); ++i) {
-        const int d = std::abs(ours.bytes[i] - theirs.bytes[i]);
-        total += d;
-        worst = std::max(worst, d);
-      }
-      // The transforms differ in their fixed-point rounding only; ours truncates, so it lies slightly lower, and the
-      // colour conversion multiplies the difference by up to 1.7.
-      EXPECT_LE(worst, 8) << "colour " << colour << " restarts " << restart_rows;
-      EXPECT_LE(total / ours.bytes.size(), colour ? 1.5 : 1.0) << "colour " << colour << " restarts " << restart_rows;
-    }
+// Files of other encoders declare the standard colour space (a JFIF segment): they open in the standard JFIF
+// colours and the standard transform's precision, as libjpeg decodes them.
+TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
+  const StandardFile kFiles[] = {
+      {"baseline 4:2:0", true, 2, 2, 0, false},         {"baseline 4:2:0 restarts", true, 2, 2, 1, false},
+      {"baseline 4:4:4", true, 1, 1, 0, false},         {"baseline 4:2:2 restarts", true, 2, 1, 1, false},
+      {"grey", false, 1, 1, 0, false},                  {"grey restarts", false, 1, 1, 1, false},
+      {"progressive 4:2:0", true, 2, 2, 0, true},       {"progressive 4:4:4", true, 1, 1, 0, true},
+      {"progressive grey", false, 1, 1, 0, true},
+  };
+  for (const StandardFile& kind : kFiles) {
+    const Picture picture = test_picture(53, 37, kind.colour);
+    const std::vector<uint8_t> file = libjpeg_file(picture, kind);
+    const std::string path = temp_path("theirs.jpg");
+    write_file(path, file);
+    Picture ours;
+    ASSERT_GT(decompress(path, &ours), 0) << kind.name << ::testing::PrintToString(message_ids());
+    const Picture theirs = libjpeg_decoded(file);
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    for (size_t i = 0; i < ours.bytes.size(); ++i)
+      ASSERT_LE(std::abs(ours.bytes[i] - theirs.bytes[i]), 2)
+          << kind.name << ": first differing sample at pixel " << i / ours.channels() << " channel "
+          << i % ours.channels();
   }
   EXPECT_TRUE(message_ids().empty());
+}
+
+// Variants this system does not decode are refused rather than decoded to a wrong picture: successive
+// approximation, and the standard's arithmetic coding (its contexts and conditioning), even of a 1 x 1 picture.
+TEST_F(LibjpegOracle, RefusesTheVariantsItDoesNotDecode) {
+  using V = StandardFile::Variant;
+  const StandardFile kFiles[] = {
+      {"successive approximation", true, 2, 2, 0, false, V::SuccessiveApproximation},
+      {"arithmetic", true, 2, 2, 0, false, V::Arithmetic},
+      {"arithmetic grey", false, 1, 1, 0, false, V::Arithmetic},
+  };
+  for (const StandardFile& kind : kFiles) {
+    for (int side : {1, 40}) {
+      write_file(temp_path("theirs.jpg"), libjpeg_file(test_picture(side, side, kind.colour), kind));
+      recorded_messages().clear();
+      EXPECT_EQ(decompress(temp_path("theirs.jpg"), nullptr), -1) << kind.name;
+      EXPECT_EQ(message_ids(), std::vector<int>{10047}) << kind.name;
+    }
+  }
 }
 
 }  // namespace

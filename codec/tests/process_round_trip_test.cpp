@@ -1,10 +1,14 @@
-// Whole jobs: every process with both coders and each sampling, compressed and read back. Lossless is exact for
-// what the colour conversion keeps; lossy stays within a bound on the mean error.
+// Whole jobs: every process with both coders and each sampling, compressed and read back. Lossless is exact, in
+// grey and in colour; lossy stays within a bound on the mean error from what the colour conversion keeps.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include <cstring>
+
 #include "YUV.h"
+#include "mdib.h"
+#include "prog.h"
 #include "job_fixture.h"
 
 namespace {
@@ -14,12 +18,12 @@ struct RoundTripCase {
   bool colour;
   int width, height;
   JobOptions options;
-  double max_mean_error;  // 0: exact after the colour conversion
+  double max_mean_error;  // 0: exact
 };
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
-// What the colour conversion alone makes of a pixel: the lossless process returns exactly this.
+// What the colour conversion alone makes of a pixel.
 void converted(const uint8_t* p, uint8_t* out) {
   const int y = clamp((lutRY[p[2]] + lutGY[p[1]] + lutBY[p[0]]) >> 2, 16, 235);
   const int u = clamp(((lutRU[p[2]] - lutBU[p[0]] - lutGU[p[1]]) >> 2) + 128, 16, 240);
@@ -46,10 +50,10 @@ TEST_P(RoundTrip, DecodesWhatWasCompressed) {
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
       uint8_t expected[3];
-      if (c.colour)
+      if (c.colour && c.max_mean_error > 0)
         converted(&original.bytes[(static_cast<size_t>(y) * c.width + x) * 3], expected);
       else
-        expected[0] = original.at(x, y, 0);
+        for (int k = 0; k < original.channels(); ++k) expected[k] = original.at(x, y, k);
       for (int k = 0; k < original.channels(); ++k) {
         const int difference = std::abs(decoded.at(x, y, k) - expected[k]);
         if (c.max_mean_error == 0) {
@@ -96,5 +100,72 @@ const RoundTripCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Processes, RoundTrip, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using LosslessColour = JobTest;
+
+// A lossless colour file of the older kind (no Adobe segment, components 0, 1, 2) holds Y, U, V: it still decodes
+// through the colour conversion. A pixel of (100, 128, 128) read as Y, U, V is the grey 100.
+TEST_F(LosslessColour, FilesWithoutTheAdobeSegmentStillDecodeThroughYuv) {
+  Picture flat{8, 8, true, {}};
+  for (int i = 0; i < 64; ++i) flat.bytes.insert(flat.bytes.end(), {100, 128, 128});
+  const std::string path = temp_path("old.jif");
+  ASSERT_NE(compress(flat, {kLossless, 0, 0, 0, 50}, path), 0u);
+  std::vector<uint8_t> bytes = file_bytes(path), old;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xEE) {  // drop the Adobe segment
+      i += 2 + (bytes[i + 2] << 8 | bytes[i + 3]);
+      continue;
+    }
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC3)
+      for (int c = 0; c < 3; ++c) bytes[i + 10 + 3 * c] = static_cast<uint8_t>(c);
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+      for (int c = 0; c < 3; ++c) bytes[i + 5 + 2 * c] = static_cast<uint8_t>(c + 1);
+    old.push_back(bytes[i++]);
+  }
+  write_file(path, old);
+  Picture decoded;
+  ASSERT_GT(decompress(path, &decoded), 0) << ::testing::PrintToString(message_ids());
+  EXPECT_EQ(decoded.bytes, std::vector<uint8_t>(64 * 3, 100));
+}
+
+}  // namespace
+
+namespace {
+
+using BandView = JobTest;
+
+// A view of the bands written so far rebuilds the picture from those bands only: after band 0 every block is
+// flat at its average.
+TEST_F(BandView, AViewShowsOnlyTheBandsWrittenSoFar) {
+  JIfo = {};
+  JIfo.IMGTyp = kGreyImage;
+  std::memset(JIfo.QT, 1, sizeof JIfo.QT);
+  JIfo.SptrmSel[0][0] = 0, JIfo.SptrmSel[0][1] = 0;
+  JIfo.SptrmSel[1][0] = 1, JIfo.SptrmSel[1][1] = 5;
+  ASSERT_EQ(AllocIMG("__Y", 2, 8, 8, 1, 8, 0, 0, 1), 0);
+  ASSERT_EQ(AllocIMG("__DCTY", 2, 8, 8, 1, 16, 0, 0, 1), 3);
+  int16_t* coefficients = reinterpret_cast<int16_t*>(LockStrip(3, 0));
+  coefficients[0] = 80;  // DC: an average of 10 above the middle
+  coefficients[1] = 40;  // the first horizontal frequency, zig-zag position 1
+  UnlockStrip(3, 0);
+  auto samples_after_view = [](int band) {
+    EXPECT_EQ(ViewBand(band), 1);
+    const BYTE* y = LockStrip(0, 0);
+    std::vector<int> row(y, y + 8);
+    UnlockStrip(0, 0);
+    return row;
+  };
+  const std::vector<int> averages = samples_after_view(0);
+  EXPECT_EQ(averages, std::vector<int>(8, averages[0]));
+  EXPECT_NEAR(averages[0], 138, 1);
+  const std::vector<int> both = samples_after_view(1);
+  EXPECT_GT(both.front(), both.back());
+  EXPECT_EQ(samples_after_view(-1), both);
+  free_working_images();
+}
 
 }  // namespace

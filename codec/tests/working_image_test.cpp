@@ -60,6 +60,26 @@ TEST_F(WorkingImages, AFailedStripAllocationMovesTheWholeImageToItsSwapFile) {
   EXPECT_NE(::stat(swap.c_str(), &st), 0);
 }
 
+// Every lock of a swap-file strip counts: the buffer lives until the last unlock, which writes it back; a lock of
+// another strip while one is held is refused rather than handed the held strip's bytes.
+TEST_F(WorkingImages, SwapStripLocksAreCounted) {
+  tavrin_testing::set_global_budget(tavrin_testing::global_bytes_in_use() + 1024 * 1024);
+  ASSERT_EQ(AllocIMG("__U", 2, 640, 480, 1, 8, 0, 0, 1), 1);
+  tavrin_testing::set_global_budget(1u << 30);
+  ASSERT_EQ(IMG[1].Strip[0].flag, 0);
+  BYTE* first = LockStrip(1, 3);
+  BYTE* second = LockStrip(1, 3);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(LockStrip(1, 4), nullptr);
+  EXPECT_EQ(message_ids(), std::vector<int>{10030});
+  UnlockStrip(1, 3);
+  first[9] = 55;  // still locked once: the buffer is alive
+  UnlockStrip(1, 3);
+  EXPECT_EQ(file_bytes(temp_path("swap.1"))[3 * 15360 + 9], 55);
+  FreeIMG(1);
+}
+
 TEST_F(WorkingImages, OnlyTheSixNamesExist) { EXPECT_EQ(AllocIMG("__W", 2, 8, 8, 1, 8, 0, 0, 1), -1); }
 
 TEST_F(WorkingImages, ColourTablesMatchTheirRules) {
