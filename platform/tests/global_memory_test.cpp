@@ -55,7 +55,7 @@ TEST_F(GlobalMemory, AColourPictureOf16000RowsFitsInTheHandleTable) {
 
 TEST_F(GlobalMemory, ThePeakIsTheMostInUseAtOneTime) {
   tavrin_testing::take_global_peak();
-  HGLOBAL a = GlobalAlloc(GMEM_FIXED, 1000);
+  HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 1000);
   HGLOBAL b = GlobalAlloc(GMEM_FIXED, 3000);
   GlobalFree(b);
   GlobalReAlloc(a, 2000, 0);
