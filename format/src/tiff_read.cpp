@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint64_t kMaxTiffAllocation = uint64_t(512) << 20;
 // Decoded bytes after which the pages of a mapped file that were read so far are let go.
-constexpr uint64_t kReleaseEvery = uint64_t(16) << 20;
+constexpr uint64_t kReleaseEvery = uint64_t(8) << 20;
 
 enum class Path { kNative, kRgba };
 

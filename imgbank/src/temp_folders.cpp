@@ -26,6 +26,7 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct Folders {
   char path[kFolders][kFolderSize];
   volatile sig_atomic_t count = 0;
+  pid_t owner = 0;  // a forked child inherits the list but must not remove its parent's files
   struct sigaction previous[3];
   bool handlers_installed = false;
 };
@@ -49,6 +50,7 @@ void remove_folder(const char* folder) {
 }
 
 void remove_own_folders() {
+  if (getpid() != folders.owner) return;
   for (int i = 0; i < folders.count; ++i) remove_folder(folders.path[i]);
 }
 
@@ -123,13 +125,17 @@ char* free_slot() {
 }  // namespace
 
 std::string temp_folder_in(const std::string& dir) {
-  for (int i = 0; i < folders.count; ++i) {
+  for (int i = 0; i < folders.count && folders.owner == getpid(); ++i) {
     const std::string folder = folders.path[i];
     if (!folder.empty() && folder.compare(0, dir.size(), dir) == 0 && folder.find('/', dir.size()) == std::string::npos &&
         is_directory(folder.c_str()))
       return folder + "/";
   }
   remove_stale_folders(dir);
+  if (folders.owner != getpid()) {
+    folders.count = 0;  // the folders on the list are a parent's
+    folders.owner = getpid();
+  }
   char* slot = free_slot();
   std::string pattern = dir + kPrefix + std::to_string(getpid()) + "-XXXXXX";
   if (!slot || pattern.size() >= kFolderSize || !mkdtemp(pattern.data())) return "";
