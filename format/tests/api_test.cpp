@@ -61,23 +61,29 @@ TEST_F(FormatApi, ReadsAndWritesEveryFormatThroughImageObjects) {
   } cases[] = {{&kBmpCodec, kTypeBmp, 4, false},        {&kPcxCodec, kTypePcx, 24, false},
                {&kTgaCodec, kTypeTgaRle, 8, true},      {&kTiffCodec, kTypeTiffCcitt, 1, false},
                {&kTiffCodec, kTypeTiffLzw, 24, false},  {&kGifCodec, kTypeGif, 8, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.codec->name);
-    MemoryPicture original = make_picture(c.bits, c.gray, 45, 23);
-    write_file(path("in"), encode(*c.codec, original, HIBYTE(c.type)));
+  // A budget below the image store's reserve puts every picture in temporary files; a large one keeps it in memory.
+  for (const DWORD budget : {DWORD(0xFFFFFFFF), DWORD(300000)}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.codec->name) + (budget == 300000 ? " in temporary files" : " in memory"));
+      tavrin_testing::set_global_budget(budget);
+      MemoryPicture original = make_picture(c.bits, c.gray, 45, 23);
+      write_file(path("in"), encode(*c.codec, original, HIBYTE(c.type)));
 
-    const LONG image = READ_IMAGEFILE(path("in").c_str(), 0);
-    ASSERT_GE(image, 0) << only_message();
-    tagImgHeader header{};
-    GET_IMGHEADER(DWORD(image), &header);
-    EXPECT_EQ(header.wiFileType, c.type);
-    EXPECT_EQ(bool(header.wiImgAttr & kImgGray), c.gray);
-    EXPECT_EQ(first_difference(rgb_of(original), rgb_of(picture_of(image))), "");
+      const LONG image = READ_IMAGEFILE(path("in").c_str(), 0);
+      ASSERT_GE(image, 0) << only_message();
+      tagImgHeader header{};
+      GET_IMGHEADER(DWORD(image), &header);
+      EXPECT_EQ(header.wiFileType, c.type);
+      EXPECT_EQ(bool(header.wiImgAttr & kImgGray), c.gray);
+      EXPECT_EQ(HIWORD(header.mhRester), budget == 300000 ? kGmFileBlock : kGmMemoryBlock);
+      EXPECT_EQ(first_difference(rgb_of(original), rgb_of(picture_of(image))), "");
 
-    ASSERT_EQ(WRITE_IMAGEFILE(0, image, header.wiFileType, path("out").c_str()), 1) << only_message();
-    FREE_IMG(DWORD(image));
-    EXPECT_EQ(first_difference(rgb_of(original), rgb_of(decode(read_file(path("out"))).picture)), "");
+      ASSERT_EQ(WRITE_IMAGEFILE(0, image, header.wiFileType, path("out").c_str()), 1) << only_message();
+      FREE_IMG(DWORD(image));
+      EXPECT_EQ(first_difference(rgb_of(original), rgb_of(decode(read_file(path("out"))).picture)), "");
+    }
   }
+  tavrin_testing::set_global_budget(0xFFFFFFFF);
   EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());
 }
 
