@@ -100,6 +100,9 @@ TEST_F(TempFileTest, WithoutDialogsAFullOrUnusableDirectoryIsReportedOnceByName)
 }
 
 TEST_F(TempFileTest, ASignalDuringAFileBackedJobLeavesNoFolder) {
+  const LONG parents = GM_ALLOC(100000, 0, 0);  // a forked child must leave its parent's folder alone
+  ASSERT_GE(parents, 0);
+  const std::string parents_file = imgbank_testing::temp_file_name(parents);
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     const pid_t child = fork();
@@ -114,8 +117,10 @@ TEST_F(TempFileTest, ASignalDuringAFileBackedJobLeavesNoFolder) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), sig);
-    EXPECT_EQ(private_folders(m_dir), 0);
+    EXPECT_EQ(private_folders(m_dir), 1);
+    EXPECT_TRUE(fs::exists(parents_file));
   }
+  EXPECT_EQ(GM_FREE(parents), 1);
 }
 
 TEST_F(TempFileTest, FoldersOfDeadProcessesGoAtTheNextStart) {
