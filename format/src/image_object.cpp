@@ -35,6 +35,21 @@ void LockedRows::release() {
 ImageSink::~ImageSink() {
   m_rows.reset();
   if (m_image) FREE_IMG(DWORD(m_image));
+  for (HGLOBAL memory : m_working) {
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+  }
+}
+
+uint8_t* ImageSink::working_memory(size_t bytes) {
+  const HGLOBAL memory = bytes <= 0xFFFFFFFFu ? GlobalAlloc(GMEM_FIXED, DWORD(bytes)) : 0;
+  auto* data = memory ? static_cast<uint8_t*>(GlobalLock(memory)) : nullptr;
+  if (!data) {
+    if (memory) GlobalFree(memory);
+    return nullptr;
+  }
+  m_working.push_back(memory);
+  return data;
 }
 
 Status ImageSink::begin(const PictureInfo& info) {

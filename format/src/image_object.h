@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "imgbank.h"
 #include "picture.h"
@@ -37,10 +38,13 @@ class ImageSink final : public PixelSink {
   uint8_t* writable_row(uint32_t y) override { return m_rows ? m_rows->row(y) : nullptr; }
   Status progress(uint32_t rows_done) override { return m_meter.rows_done(rows_done, m_height); }
   Status last_failure() const override { return Status::kReported; }
+  // Global memory, so that a reader's buffers and the picture share one budget.
+  uint8_t* working_memory(size_t bytes) override;
   LONG take();  // the finished image; the sink forgets it
 
  private:
   StatusMeter& m_meter;
+  std::vector<HGLOBAL> m_working;
   LONG m_image = 0;
   uint32_t m_height = 0;
   std::unique_ptr<LockedRows> m_rows;

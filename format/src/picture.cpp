@@ -4,6 +4,11 @@
 
 namespace format {
 
+uint8_t* PixelSink::working_memory(size_t bytes) {
+  m_working.emplace_back(bytes);
+  return m_working.back().data();
+}
+
 Status MemoryPicture::begin(const PictureInfo& info) {
   m_info = info;
   m_stride = row_bytes(info);

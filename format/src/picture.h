@@ -74,7 +74,11 @@ constexpr size_t row_bytes(const PictureInfo& info) {
 struct Limits {
   uint32_t max_side = 65535;         // the image store keeps sizes in 16 bits
   uint64_t max_pixels = 1ull << 28;  // 768 MB of 24-bit rows
+  uint64_t working_memory = uint64_t(512) << 20;  // the most a reader's own buffers may hold at one time
 };
+
+// Working memory of a reader that is not counted anywhere else: small, whatever the picture's size.
+constexpr size_t kSmallBuffer = size_t(4) << 20;
 
 // Receives a decoded picture. begin() takes the memory; writable_row() hands out a writable storage-form row of at least
 // row_bytes() bytes that stays valid until the next call; progress() is told how many rows are finished and
@@ -86,6 +90,12 @@ class PixelSink {
   virtual uint8_t* writable_row(uint32_t y) = 0;  // nullptr: the failure is in last_failure()
   virtual Status progress(uint32_t rows_done) = 0;
   virtual Status last_failure() const { return Status::kNoMemory; }
+  // A reader's buffer of `bytes`, counted where the picture's own memory is counted, valid until the sink is
+  // destroyed; nullptr when that memory cannot give it. Asked before begin(), so the picture yields to it.
+  virtual uint8_t* working_memory(size_t bytes);
+
+ private:
+  std::vector<std::vector<uint8_t>> m_working;
 };
 
 // Gives a picture to a writer, row by row in any order.

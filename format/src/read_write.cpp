@@ -28,7 +28,10 @@ extern "C" LONG READ_IMAGEFILE(LPCSTR lpPath, HWND hwndStatus) {
   {
     StatusMeter meter(hwndStatus, kStrReading);
     ImageSink sink(meter);
-    status = codec->read(in, sink, Limits{});
+    // What the budget has left is all a reader may hold besides the picture, which moves to files if it must.
+    Limits limits;
+    limits.working_memory = GlobalCompact(0);
+    status = codec->read(in, sink, limits);
     if (status == Status::kOk) image = sink.take();
   }
   report_failure(hwndStatus, status, lpPath);

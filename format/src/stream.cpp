@@ -3,10 +3,12 @@
 #include "stream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace format {
 
@@ -18,7 +20,21 @@ size_t MemoryInput::read_at(uint64_t offset, void* out, size_t n) {
 }
 
 FileInput::~FileInput() {
+  if (m_map) munmap(m_map, m_size);
   if (m_fd >= 0) close(m_fd);
+}
+
+const uint8_t* FileInput::map() {
+  if (!m_map && m_fd >= 0 && m_size > 0 && m_size <= SIZE_MAX) {
+    void* at = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (at != MAP_FAILED) m_map = at;
+  }
+  return static_cast<const uint8_t*>(m_map);
+}
+
+void FileInput::release_mapped_pages() {
+  // The mapping is private and never written, so dropped pages come back from the file unchanged.
+  if (m_map) madvise(m_map, size_t(m_size), MADV_DONTNEED);
 }
 
 bool FileInput::open(const char* path) {

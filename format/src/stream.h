@@ -15,6 +15,10 @@ class InputStream {
   virtual uint64_t size() const = 0;
   // Copies up to n bytes from offset; returns how many were there.
   virtual size_t read_at(uint64_t offset, void* out, size_t n) = 0;
+  // The whole content at one address, or nullptr when it cannot be had without copying it.
+  virtual const uint8_t* map() { return nullptr; }
+  // Tells the stream that the mapped bytes read so far are not needed soon; they are read again if they are.
+  virtual void release_mapped_pages() {}
 };
 
 class MemoryInput final : public InputStream {
@@ -22,6 +26,7 @@ class MemoryInput final : public InputStream {
   MemoryInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
   uint64_t size() const override { return m_size; }
   size_t read_at(uint64_t offset, void* out, size_t n) override;
+  const uint8_t* map() override { return m_data; }
 
  private:
   const uint8_t* m_data;
@@ -34,9 +39,14 @@ class FileInput final : public InputStream {
   bool open(const char* path);  // false: the file cannot be opened for reading
   uint64_t size() const override { return m_size; }
   size_t read_at(uint64_t offset, void* out, size_t n) override;
+  // Mapped read-only; pages are dropped again by release_mapped_pages, so a file larger than memory can be
+  // decoded straight from the mapping without its bytes piling up in the process.
+  const uint8_t* map() override;
+  void release_mapped_pages() override;
   int64_t modified_time() const { return m_mtime; }  // seconds since 1970, local clock not applied
 
  private:
+  void* m_map = nullptr;
   int m_fd = -1;
   uint64_t m_size = 0;
   int64_t m_mtime = 0;

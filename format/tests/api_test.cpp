@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <tiffio.h>
+
 #include "format.h"
 #include "test_pictures.h"
 #include "testing.h"
@@ -59,23 +61,29 @@ TEST_F(FormatApi, ReadsAndWritesEveryFormatThroughImageObjects) {
   } cases[] = {{&kBmpCodec, kTypeBmp, 4, false},        {&kPcxCodec, kTypePcx, 24, false},
                {&kTgaCodec, kTypeTgaRle, 8, true},      {&kTiffCodec, kTypeTiffCcitt, 1, false},
                {&kTiffCodec, kTypeTiffLzw, 24, false},  {&kGifCodec, kTypeGif, 8, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.codec->name);
-    MemoryPicture original = make_picture(c.bits, c.gray, 45, 23);
-    write_file(path("in"), encode(*c.codec, original, HIBYTE(c.type)));
+  // A budget below the image store's reserve puts every picture in temporary files; a large one keeps it in memory.
+  for (const DWORD budget : {DWORD(0xFFFFFFFF), DWORD(300000)}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.codec->name) + (budget == 300000 ? " in temporary files" : " in memory"));
+      tavrin_testing::set_global_budget(budget);
+      MemoryPicture original = make_picture(c.bits, c.gray, 45, 23);
+      write_file(path("in"), encode(*c.codec, original, HIBYTE(c.type)));
 
-    const LONG image = READ_IMAGEFILE(path("in").c_str(), 0);
-    ASSERT_GE(image, 0) << only_message();
-    tagImgHeader header{};
-    GET_IMGHEADER(DWORD(image), &header);
-    EXPECT_EQ(header.wiFileType, c.type);
-    EXPECT_EQ(bool(header.wiImgAttr & kImgGray), c.gray);
-    EXPECT_EQ(first_difference(rgb_of(original), rgb_of(picture_of(image))), "");
+      const LONG image = READ_IMAGEFILE(path("in").c_str(), 0);
+      ASSERT_GE(image, 0) << only_message();
+      tagImgHeader header{};
+      GET_IMGHEADER(DWORD(image), &header);
+      EXPECT_EQ(header.wiFileType, c.type);
+      EXPECT_EQ(bool(header.wiImgAttr & kImgGray), c.gray);
+      EXPECT_EQ(HIWORD(header.mhRester), budget == 300000 ? kGmFileBlock : kGmMemoryBlock);
+      EXPECT_EQ(first_difference(rgb_of(original), rgb_of(picture_of(image))), "");
 
-    ASSERT_EQ(WRITE_IMAGEFILE(0, image, header.wiFileType, path("out").c_str()), 1) << only_message();
-    FREE_IMG(DWORD(image));
-    EXPECT_EQ(first_difference(rgb_of(original), rgb_of(decode(read_file(path("out"))).picture)), "");
+      ASSERT_EQ(WRITE_IMAGEFILE(0, image, header.wiFileType, path("out").c_str()), 1) << only_message();
+      FREE_IMG(DWORD(image));
+      EXPECT_EQ(first_difference(rgb_of(original), rgb_of(decode(read_file(path("out"))).picture)), "");
+    }
   }
+  tavrin_testing::set_global_budget(0xFFFFFFFF);
   EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());
 }
 
@@ -98,6 +106,53 @@ TEST_F(FormatApi, EachFailureShowsItsOwnMessageOnce) {
     EXPECT_NE(only_message().find(c.message), std::string::npos) << only_message();
     EXPECT_NE(only_message().find(c.file), std::string::npos);
   }
+}
+
+// A tiled RGB TIFF of one 2048 × 2048 tile of zeros: 12 MB decoded from a few kilobytes of Deflate data.
+void write_zero_tile(const std::string& path) {
+  constexpr uint32_t kSide = 2048;
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kSide);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kSide);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(tif, TIFFTAG_TILEWIDTH, kSide);
+  TIFFSetField(tif, TIFFTAG_TILELENGTH, kSide);
+  std::vector<uint8_t> tile(size_t(kSide) * kSide * 3, 0);
+  TIFFWriteTile(tif, tile.data(), 0, 0, 0, 0);
+  TIFFClose(tif);
+}
+
+TEST_F(FormatApi, ForgedOrOversizedTilesAreRefusedBeforeMemoryIsTaken) {
+  write_zero_tile(path("zeros.tif"));
+  const struct {
+    const char* file;
+    DWORD budget;
+    const char* message;
+  } cases[] = {
+      // 21840 × 8192 RGB in one LZW tile of 20 bytes: no LZW data that short decodes to 536 MB.
+      {FORMAT_FIXTURES "/tiff-tile-of-536-mb-in-20-bytes.tif", 64u << 20, "is damaged or incomplete"},
+      // A plausible 12 MB tile that the budget cannot hold beside anything else.
+      {"zeros.tif", 8u << 20, "There is not enough memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    tavrin_testing::clear_message_boxes();
+    tavrin_testing::set_global_budget(c.budget);
+    tavrin_testing::take_global_peak();
+    const std::string file = c.file[0] == '/' ? c.file : path(c.file);
+    EXPECT_LT(READ_IMAGEFILE(file.c_str(), 0), 0);
+    EXPECT_LT(tavrin_testing::take_global_peak(), 1u << 20);
+    EXPECT_NE(only_message().find(c.message), std::string::npos) << only_message();
+  }
+  tavrin_testing::set_global_budget(0xFFFFFFFF);
+  const LONG image = READ_IMAGEFILE(path("zeros.tif").c_str(), 0);  // the same file within a larger budget
+  ASSERT_GE(image, 0);
+  FREE_IMG(DWORD(image));
 }
 
 TEST_F(FormatApi, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {

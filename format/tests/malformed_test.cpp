@@ -58,23 +58,6 @@ TEST(Malformed, EveryTruncationOfEveryWrittenFileFailsCleanlyOrReadsRight) {
   }
 }
 
-std::vector<uint8_t> bmp_header(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
-  std::vector<uint8_t> b(54, 0);
-  auto put = [&](size_t at, uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put(10, 54, 4);     // data offset
-  put(14, 40, 4);     // header size
-  put(18, uint32_t(width), 4);
-  put(22, uint32_t(height), 4);
-  put(26, 1, 2);      // planes
-  put(28, bits, 2);
-  put(30, compression, 4);
-  return b;
-}
-
 TEST(Malformed, HugeSizesAreRefusedBeforeMemoryIsTaken) {
   const struct {
     const char* name;
@@ -130,7 +113,7 @@ TEST(Malformed, RunLengthDataThatJumpsOutsideThePictureIsClipped) {
 TEST(Malformed, CrashersFoundByFuzzingStayFixed) {
   const std::string dir = FORMAT_FIXTURES;
   DIR* folder = opendir(dir.c_str());
-  if (!folder) GTEST_SKIP() << "no crashers kept yet";
+  ASSERT_NE(folder, nullptr) << dir;
   int seen = 0;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
@@ -141,6 +124,7 @@ TEST(Malformed, CrashersFoundByFuzzingStayFixed) {
     EXPECT_NE(d.status, Status::kOk);
   }
   closedir(folder);
+  EXPECT_GT(seen, 0);
   RecordProperty("fixtures", seen);
 }
 

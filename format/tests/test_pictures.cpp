@@ -157,4 +157,21 @@ std::string first_difference(const RgbImage& expected, const RgbImage& actual, i
   return "";
 }
 
+std::vector<uint8_t> bmp_header(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+  std::vector<uint8_t> b(54, 0);
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(10, 54, 4);     // data offset
+  put(14, 40, 4);     // header size
+  put(18, uint32_t(width), 4);
+  put(22, uint32_t(height), 4);
+  put(26, 1, 2);      // planes
+  put(28, bits, 2);
+  put(30, compression, 4);
+  return b;
+}
+
 }  // namespace format_test

@@ -27,6 +27,9 @@ Decoded decode(const std::vector<uint8_t>& bytes, const format::Limits& limits =
 std::vector<uint8_t> encode(const format::Codec& codec, MemoryPicture& picture, uint8_t compression,
                             format::Status* status = nullptr);
 
+// The 54 bytes of a bitmap's file and info headers; the data follows them (palettes move the data offset).
+std::vector<uint8_t> bmp_header(int32_t width, int32_t height, uint16_t bits, uint32_t compression);
+
 std::vector<uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 // A fresh directory for one test's files, removed with everything in it when the test ends.

@@ -31,6 +31,8 @@ constexpr WORD kGmErrBadLockId = 4100;       // chunk-lock id above 300, or a li
 constexpr WORD kGmErrBadHandle = 4101;       // invalid memory handle, or the block is not allocated
 constexpr WORD kGmErrUnsupported = 4102;     // unsupported bits per pixel or picture size
 constexpr WORD kGmErrNoLineLock = 4103;      // all 30 line-lock ids in use
+constexpr WORD kGmErrNoTempDir = 4104;       // no temporary directory has room or can be written, and no dialog
+                                             // may ask for another (text: the directories tried)
 
 // ---- Swappable memory ----------------------------------------------------------------------
 // Memory handle: low word = block number 0..300, high word = kGmFileBlock or kGmMemoryBlock.
@@ -158,3 +160,8 @@ LONG WRITE_RECT(DWORD mhImg, LPCRECT lpRect, const void FAR* lpBuf, WORD mode, c
 BOOL TEMPDRIVEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // extern "C"
+
+// Called once at start by a program that cannot show dialog 1028 (a command-line tool): when no temporary
+// directory has room or can be written, the allocation then fails with error 4104, reported once, naming the
+// directories tried.
+void imgbank_without_dialogs();

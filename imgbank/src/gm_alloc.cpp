@@ -45,24 +45,9 @@ bool alloc_in_memory(tag_GmBlock& block, WORD chunks, WORD chunk, WORD last, WOR
   return true;
 }
 
-bool fill_new_file(HFILE file, DWORD size, WORD flags, WORD& failure) {
-  if (flags & kGmZeroInit) {
-    static const BYTE kZeros[1024] = {};
-    for (DWORD written = 0; written < size;) {
-      UINT piece = size - written < sizeof kZeros ? size - written : sizeof kZeros;
-      if (_lwrite(file, kZeros, piece) != piece) return failure = kGmErrWrite, false;
-      written += piece;
-    }
-    return true;
-  }
-  if (_llseek(file, (LONG)(size - 1), 0) != (LONG)(size - 1)) return failure = kGmErrExtend, false;
-  if (_lwrite(file, "0", 1) != 1) return failure = kGmErrWrite, false;
-  return true;
-}
-
 }  // namespace
 
-LONG gm_alloc_file(DWORD size, WORD chunk, WORD flags) {
+LONG gm_alloc_file(DWORD size, WORD chunk) {
   int number = lowest_free_block();
   if (number < 0) return gm_report(kGmErrNoBlock);
   DWORD chunks = gm_chunk_count(size, chunk);
@@ -70,27 +55,13 @@ LONG gm_alloc_file(DWORD size, WORD chunk, WORD flags) {
   HGLOBAL name_object = GlobalAlloc(GHND, kGmNameSize);
   if (!name_object) return gm_report(kGmErrNoMemory);
   char name[kGmNameSize];
-  TempName chosen = gm_temp_file_name((WORD)number, size, name);
-  if (chosen == TempName::Cancelled) {
+  LONG error = imgbank_error(kGmErrNoMemory);  // a cancelled dialog 1028 is not reported
+  if (gm_create_temp_file((WORD)number, size, name, error) != TempFile::Created) {
     GlobalFree(name_object);
-    return imgbank_error(kGmErrNoMemory);
-  }
-  OFSTRUCT of;
-  HFILE file = chosen == TempName::Chosen ? OpenFile(name, &of, OF_CREATE | OF_READWRITE) : HFILE_ERROR;
-  if (file == HFILE_ERROR) {
-    GlobalFree(name_object);
-    return gm_report(kGmErrCreate, name);
-  }
-  WORD failure = 0;
-  bool filled = fill_new_file(file, size, flags, failure);
-  _lclose(file);
-  if (!filled) {
-    gm_file_delete(name);
-    GlobalFree(name_object);
-    return gm_report(failure, failure == kGmErrWrite ? name : nullptr);
+    return error;
   }
   char* kept = static_cast<char*>(GlobalLock(name_object));
-  std::memcpy(kept, name, std::strlen(name) + 1);  // gm_temp_file_name keeps it within kGmNameSize
+  std::memcpy(kept, name, std::strlen(name) + 1);  // gm_create_temp_file keeps it within kGmNameSize
   GlobalUnlock(name_object);
 
   tag_GmBlock& block = GmBlockTab[number];
@@ -133,7 +104,8 @@ extern "C" LONG GM_ALLOC(DWORD size, WORD chunk, WORD flags) {
     block.wLastChunk = last;
     return (LONG)gm_make_handle((WORD)number, kGmMemoryBlock);
   }
-  return gm_alloc_file(size, chunk, flags);
+  // A new file reads as zeros, whether or not a zero-filled block was asked for.
+  return gm_alloc_file(size, chunk);
 }
 
 extern "C" WORD GM_FREE(DWORD handle) {

@@ -1,46 +1,21 @@
-// Temporary files: names inside a private folder of the chosen directory, and one-shot reads and writes.
-// The private folder (mode 0700, made once per directory) keeps another user or another copy of the program
-// from predicting, replacing or truncating our files in a shared directory such as /tmp.
+// Temporary files: created inside a private folder of the chosen directory with their space reserved, so that two
+// blocks are never promised the same free bytes of a disk; read and written by one-shot opens.
 #include "gm_file.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
+#include "gm_report.h"
 #include "imgbank_testing.h"
 #include "temp_dirs.h"
+#include "temp_folders.h"
 
 namespace {
-
-class PrivateFolders {
- public:
-  ~PrivateFolders() {
-    for (auto& [dir, folder] : m_folders) rmdir(folder.c_str());  // only empty ones go; left files stay
-  }
-  // The private folder inside `dir` (ending in '/'), made on first use; "" when it cannot be made.
-  std::string in(const std::string& dir) {
-    auto found = m_folders.find(dir);
-    if (found != m_folders.end()) {
-      struct stat st;
-      if (stat(found->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return found->second + "/";
-      m_folders.erase(found);
-    }
-    std::string pattern = dir + "tavrin-imgbank-XXXXXX";
-    if (!mkdtemp(pattern.data())) return "";
-    m_folders[dir] = pattern;
-    return pattern + "/";
-  }
-
- private:
-  std::map<std::string, std::string> m_folders;
-};
-
-PrivateFolders private_folders;
 
 HFILE open_at(const char* name, DWORD offset) {
   OFSTRUCT of;
@@ -53,16 +28,55 @@ HFILE open_at(const char* name, DWORD offset) {
   return file;
 }
 
+std::string failing_reservations;  // tests: reservations in directories beginning with this fail
+
+// Bytes from..size of the file are allocated on its disk (and read as zeros where they are new).
+bool reserve(const char* name, DWORD from, DWORD size) {
+  if (!failing_reservations.empty() && std::strncmp(name, failing_reservations.c_str(), failing_reservations.size()) == 0)
+    return false;
+  if (size <= from) return true;
+  const int fd = open(name, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool reserved = posix_fallocate(fd, (off_t)from, (off_t)(size - from)) == 0;
+  close(fd);
+  return reserved;
+}
+
+bool create_empty(const char* name) {
+  OFSTRUCT of;
+  HFILE file = OpenFile(name, &of, OF_CREATE | OF_READWRITE);
+  if (file == HFILE_ERROR) return false;
+  _lclose(file);
+  return true;
+}
+
 }  // namespace
 
-TempName gm_temp_file_name(WORD number, DWORD size, char* name) {
-  char dir[kTempDirSize];
-  if (!ChooseTempDir((uint64_t)size + 200, dir, sizeof dir)) return TempName::Cancelled;
-  std::string folder = private_folders.in(dir);
-  TempName result = folder.empty() ? TempName::Unusable : TempName::Chosen;
-  if (folder.empty()) folder = dir;
-  std::snprintf(name, kGmNameSize, "%sTMPID%03u.$$$", folder.c_str(), (unsigned)number);
-  return result;
+TempFile gm_create_temp_file(WORD number, DWORD size, char* name, LONG& error) {
+  bool passed_over[kTempDirEntries] = {};
+  for (;;) {
+    char dir[kTempDirSize];
+    const int entry = ChooseTempDir((uint64_t)size + 200, dir, sizeof dir, passed_over);
+    if (entry == kTempDirCancelled) return TempFile::Cancelled;
+    if (entry == kTempDirReported) {
+      error = imgbank_error(kGmErrNoTempDir);
+      return TempFile::Reported;
+    }
+    const std::string folder = temp_folder_in(dir);
+    std::snprintf(name, kGmNameSize, "%sTMPID%03u.$$$", folder.empty() ? dir : folder.c_str(), (unsigned)number);
+    if (folder.empty() || !create_empty(name)) {
+      // Without the dialog, a directory that cannot be written is one more that has no room for us.
+      if (!temp_dialogs_allowed()) {
+        passed_over[entry] = true;
+        continue;
+      }
+      error = gm_report(kGmErrCreate, name);
+      return TempFile::Reported;
+    }
+    if (reserve(name, 0, size)) return TempFile::Created;
+    gm_file_delete(name);
+    passed_over[entry] = true;
+  }
 }
 
 void gm_block_file_name(const tag_GmBlock& block, char* name) {
@@ -91,12 +105,22 @@ LONG gm_file_write(const char* name, DWORD offset, const void* buffer, DWORD cou
   return put != count ? -1 : (LONG)put;
 }
 
-bool gm_file_set_length(const char* name, DWORD size) { return truncate(name, (off_t)size) == 0; }
+bool gm_file_set_length(const char* name, DWORD size) {
+  struct stat st;
+  if (stat(name, &st) != 0) return false;
+  const DWORD old_size = (DWORD)st.st_size;
+  if (truncate(name, (off_t)size) != 0) return false;
+  if (reserve(name, old_size, size)) return true;
+  truncate(name, (off_t)old_size);  // a failed resize leaves the block as it was
+  return false;
+}
 
 void gm_file_delete(const char* name) {
   OFSTRUCT of;
   OpenFile(name, &of, OF_DELETE);
 }
+
+void imgbank_testing::fail_reservations_in(const char* dir) { failing_reservations = dir ? dir : ""; }
 
 std::string imgbank_testing::temp_file_name(DWORD handle) {
   tag_GmBlock* block = gm_block_of(handle);

@@ -72,7 +72,7 @@ bool grow_memory(tag_GmBlock& block, const NewShape& shape) {
 
 // Copies a memory block into a new file block of the new size and frees the old one.
 LONG move_to_file(tag_GmBlock& block, const NewShape& shape) {
-  LONG moved = gm_alloc_file(shape.size, block.wChunkSize, 0);
+  LONG moved = gm_alloc_file(shape.size, block.wChunkSize);
   if (moved < 0) return moved;
   const HGLOBAL* handles = static_cast<const HGLOBAL*>(GlobalLock(block.hChunkTab));
   LONG failed = handles ? 0 : gm_report(kGmErrResize);

@@ -31,6 +31,12 @@ void reset_temp_dirs();
 void set_temp_dir(int index, const char* dir);  // index 0..2 = entries 1..3
 const char* temp_dir(int index);
 
+// Undoes imgbank_without_dialogs: dialog 1028 (or its script) answers again.
+void allow_temp_dialogs();
+
+// Reserving space for a temporary file fails in every directory whose name begins with `dir` ("" or null: none).
+void fail_reservations_in(const char* dir);
+
 // The full name of a file block's temporary file, or "" for any other handle.
 std::string temp_file_name(DWORD handle);
 

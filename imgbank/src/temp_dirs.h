@@ -18,9 +18,17 @@ extern TempDirTexts TempDir;
 // Sets the library-start values: entry 1 = $TMPDIR (or /tmp/) ending in '/', entries 2 and 3 empty.
 void reset_temp_dirs();
 
-// Copies to `out` the first entry whose file system has at least `need` bytes free, opening dialog 1028 while
-// none has; returns 1, or 0 when the user cancelled (or the dialog could not be shown).
-WORD ChooseTempDir(uint64_t need, char* out, size_t out_size);
+constexpr int kTempDirEntries = 3;
+constexpr int kTempDirCancelled = -1;  // the user cancelled dialog 1028, or it could not be shown
+constexpr int kTempDirReported = -2;   // no dialog may be shown here: error 4104 has been reported
+
+// Copies to `out` the first entry whose file system has at least `need` bytes free and that the caller has not
+// passed over, opening dialog 1028 while none has (an OK there makes every entry a candidate again); returns the
+// entry's index 0..2, kTempDirCancelled or kTempDirReported.
+int ChooseTempDir(uint64_t need, char* out, size_t out_size, bool (&passed_over)[kTempDirEntries]);
+
+// False after imgbank_without_dialogs: a full or unusable directory is then reported instead of asked about.
+bool temp_dialogs_allowed();
 
 // Free bytes of the file system holding `dir`, or -1 when it cannot be found (the entry is unusable).
 int64_t temp_dir_free_space(const char* dir);

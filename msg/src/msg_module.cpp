@@ -32,6 +32,9 @@ const ResourceString kMsgStrings[] = {
     {4101, "An invalid memory or picture handle was used."},
     {4102, "The colour depth or the size of this picture is not supported."},
     {4103, "Too many groups of picture rows are locked at the same time."},
+    {4104, "No temporary directory has room for this picture or can be written."},
+    {kNamedSentence + 4104,
+     "No room for temporary files in %s, or it cannot be written. Set TMPDIR to a directory with free space."},
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ class MsgTest : public ::testing::Test {
 };
 
 TEST_F(MsgTest, EveryCodeOfTheImageStoreHasItsOwnSentence) {
-  const WORD codes[] = {2, 3, 4, 6, 16, 17, 18, 4097, 4098, 4099, 4100, 4101, 4102, 4103};
+  const WORD codes[] = {2, 3, 4, 6, 16, 17, 18, 4097, 4098, 4099, 4100, 4101, 4102, 4103, 4104};
   std::set<std::string> sentences;
   for (WORD code : codes) {
     tavrin_testing::script_message_boxes({IDOK});

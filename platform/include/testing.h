@@ -21,6 +21,8 @@ void fail_allocation_after(unsigned n);
 // Sets the budget of global memory in bytes, as TAVRIN_GLOBAL_HEAP does at start-up.
 void set_global_budget(DWORD bytes);
 DWORD global_bytes_in_use();
+// The most global memory in use at one time since the last call (which starts the next measure at the present use).
+DWORD take_global_peak();
 
 // Message boxes answer from this script in order; an empty script answers each box with its default button.
 void script_message_boxes(std::vector<int> answers);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -24,8 +25,10 @@ struct GlobalBlock {
   unsigned lock_count;
 };
 
-// 14 slot bits: up to 16,382 live blocks, enough for a picture of 1 GB held in 64 KB chunks.
-using BlockTable = HandleTable<GlobalBlock, 14>;
+// 15 slot bits: up to 32,766 live blocks, so that a 16,000 × 16,000 colour picture (a 48,000-byte row per chunk)
+// can be held in memory beside everything else. A stale handle keeps failing until its slot has been reused,
+// and freed slots are reused oldest first.
+using BlockTable = HandleTable<GlobalBlock, 15>;
 
 uint64_t default_budget() {
   if (const char* text = std::getenv("TAVRIN_GLOBAL_HEAP")) {
@@ -45,6 +48,7 @@ struct GlobalHeap {
   std::map<const BYTE*, HGLOBAL> by_address;  // first byte of each block, for GlobalHandle
   uint64_t budget = default_budget();
   uint64_t in_use = 0;
+  uint64_t peak = 0;
   unsigned fail_countdown = 0;
 };
 
@@ -113,6 +117,7 @@ HGLOBAL resize_block(GlobalHeap& h, GlobalBlock& block, HGLOBAL mem, DWORD bytes
   if ((flags & GMEM_ZEROINIT) && bytes > block.size) std::memset(data + block.size, 0, bytes - block.size);
   forget_address(h, block);
   h.in_use = h.in_use - block.size + bytes;
+  h.peak = std::max(h.peak, h.in_use);
   block.data = data;
   block.size = bytes;
   h.by_address[data] = mem;
@@ -144,6 +149,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     return 0;
   }
   h.in_use += bytes;
+  h.peak = std::max(h.peak, h.in_use);
   return handle;
 }
 
@@ -261,6 +267,14 @@ void set_global_budget(DWORD bytes) {
   GlobalHeap& h = heap();
   std::lock_guard guard(h.lock);
   h.budget = bytes;
+}
+
+DWORD take_global_peak() {
+  GlobalHeap& h = heap();
+  std::lock_guard guard(h.lock);
+  const uint64_t peak = h.peak;
+  h.peak = h.in_use;
+  return peak > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(peak);
 }
 
 DWORD global_bytes_in_use() {

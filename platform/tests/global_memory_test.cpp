@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "testing.h"
 #include "winbase.h"
@@ -40,6 +41,27 @@ TEST_F(GlobalMemory, BudgetLimitsAllocationsAndFreeingReturnsBytes) {
   EXPECT_EQ(GlobalFree(most), 0);
   EXPECT_EQ(GlobalFree(rest), 0);
   EXPECT_EQ(used(), 0u);
+}
+
+TEST_F(GlobalMemory, AColourPictureOf16000RowsFitsInTheHandleTable) {
+  // One 48,000-byte row per chunk: 16,000 blocks beside whatever else is allocated, each with its own handle.
+  std::vector<HGLOBAL> rows;
+  for (int i = 0; i < 24000; ++i) {
+    rows.push_back(GlobalAlloc(GMEM_MOVEABLE, 1));
+    ASSERT_NE(rows.back(), 0) << i;
+  }
+  for (HGLOBAL row : rows) EXPECT_EQ(GlobalFree(row), 0);
+}
+
+TEST_F(GlobalMemory, ThePeakIsTheMostInUseAtOneTime) {
+  tavrin_testing::take_global_peak();
+  HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 1000);
+  HGLOBAL b = GlobalAlloc(GMEM_FIXED, 3000);
+  GlobalFree(b);
+  GlobalReAlloc(a, 2000, 0);
+  EXPECT_EQ(tavrin_testing::take_global_peak() - base_, 4000u);
+  EXPECT_EQ(tavrin_testing::take_global_peak() - base_, 2000u);  // the next measure starts at the present use
+  GlobalFree(a);
 }
 
 TEST_F(GlobalMemory, FailureHookFailsExactlyTheNthAllocation) {

@@ -8,6 +8,7 @@
 #include "GBLDATA.h"
 #include "interrupt.h"
 #include "jif_strings.h"
+#include "imgbank.h"
 #include "jobs.h"
 #include "program_module.h"
 #include "progress.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     return kExitFailed;
   }
   set_message_box_presenter(print_message);
+  imgbank_without_dialogs();
 
   const ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) return usage_failure(parsed.error);

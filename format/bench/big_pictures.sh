@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Peak memory and time of tavrin-jif converting and compressing 8000 × 8000 TIFF files of awkward layouts under a
+# 64 MB budget, and of refusing a 234-byte TIFF that declares a 536 MB tile. Usage: big_pictures.sh TAVRIN-JIF
+set -euo pipefail
+jif=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+convert -size 8000x8000 gradient:navy-orange -attenuate 0.3 +noise uniform -depth 8 base.tif
+tiffcp -p separate -r 8000 base.tif planar.tif
+tiffcp -c jpeg -r 8000 base.tif jpeg.tif
+tiffcp -c lzw -r 8000 base.tif lzw.tif
+tiffcp -t -w 4096 -l 4096 base.tif tiles.tif
+# One LZW tile of 21840 × 8192 RGB whose 20 bytes of data could never fill it.
+python3 - <<'PY'
+import struct
+entries = [(256, 4, 21840), (257, 4, 8192), (258, 3, 8), (259, 3, 5), (262, 3, 2), (277, 3, 3), (284, 3, 1),
+           (322, 4, 21840), (323, 4, 8192), (324, 4, 146), (325, 4, 20)]
+body = b'II*\0' + struct.pack('<IH', 8, len(entries))
+for tag, kind, value in entries:
+    body += struct.pack('<HHIHH' if kind == 3 else '<HHII', tag, kind, 1, *((value, 0) if kind == 3 else (value,)))
+body += struct.pack('<I', 0) + bytes([0x80] + [0] * 19)
+open('forged.tif', 'wb').write(body.ljust(234, b'\0'))
+PY
+run() {  # label, tavrin-jif arguments
+  /usr/bin/time -v env TAVRIN_GLOBAL_HEAP=67108864 "$jif" "${@:2}" 2> time.log || true
+  printf '%-22s %6d MB %8s\n' "$1" "$(awk '/Maximum resident/ {print int($6 / 1024)}' time.log)" \
+    "$(awk '/Elapsed/ {print $8}' time.log)"
+}
+for f in planar jpeg lzw tiles; do
+  run "convert $f" convert $f.tif out.bmp
+  run "compress $f" compress $f.tif out.jif
+done
+run "refuse forged" convert forged.tif out.bmp

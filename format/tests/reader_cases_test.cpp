@@ -1,0 +1,113 @@
+// Reader cases that outside writers rarely produce, written by hand or by libtiff directly: the inversion of
+// min-is-white gray, bitmap run-length deltas and default 16-bit masks, TARGA right-to-left rows and 16-bit colour
+// maps, and PC Paintbrush runs that cross scan lines.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include "test_pictures.h"
+
+namespace format_test {
+namespace {
+
+using namespace format;
+
+constexpr Rgb kRed{0, 0, 255, 0}, kGreen{0, 255, 0, 0}, kBlue{255, 0, 0, 0}, kBlack{};
+
+TEST(ReaderCases, MinIsWhiteGrayFromLibtiffIsInverted) {
+  const ScratchDirectory scratch;
+  const std::string path = scratch.path + "/white.tif";
+  const uint8_t samples[2][3] = {{0, 100, 255}, {17, 200, 254}};
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 3);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  for (uint32_t y = 0; y < 2; ++y) TIFFWriteScanline(tif, const_cast<uint8_t*>(samples[y]), y, 0);
+  TIFFClose(tif);
+
+  const Decoded d = decode(read_file(path));
+  ASSERT_EQ(d.status, Status::kOk);
+  EXPECT_TRUE(d.picture.info().gray);
+  for (uint32_t y = 0; y < 2; ++y)
+    for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(d.picture.row(y)[x], 255 - samples[y][x]) << x << "," << y;
+}
+
+TEST(ReaderCases, BitmapRunLengthDeltaSkipsPixelsThatStayIndexZero) {
+  std::vector<uint8_t> b = bmp_header(4, 3, 8, 1);
+  b.resize(54 + 1024, 0);
+  b[10] = uint8_t((54 + 1024) & 0xFF);
+  b[11] = uint8_t((54 + 1024) >> 8);
+  b.insert(b.end(), {2, 1,        // bottom row: two pixels of index 1
+                     0, 2, 1, 1,  // delta: one right, one up, to column 3 of the middle row
+                     1, 2,        // one pixel of index 2
+                     0, 1});      // end of the picture
+  const Decoded d = decode(b);
+  ASSERT_EQ(d.status, Status::kOk);
+  const uint8_t expected[3][4] = {{0, 0, 0, 0}, {0, 0, 0, 2}, {1, 1, 0, 0}};
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(d.picture.row(y)[x], expected[y][x]) << x << "," << y;
+}
+
+TEST(ReaderCases, SixteenBitBitmapWithoutMasksIsFiveFiveFive) {
+  std::vector<uint8_t> b = bmp_header(2, 1, 16, 0);
+  b.insert(b.end(), {0x00, 0x7C,    // 0x7C00: red only in 5-5-5 (in 5-6-5 it would mix red and green)
+                     0xE0, 0x03});  // 0x03E0: full green in 5-5-5
+  const Decoded d = decode(b);
+  ASSERT_EQ(d.status, Status::kOk);
+  EXPECT_EQ(d.picture.info().bits, 15);
+  EXPECT_EQ(colour_at(d.picture, 0, 0), kRed);
+  EXPECT_EQ(colour_at(d.picture, 1, 0), kGreen);
+}
+
+// A TARGA header: image type, colour map (first, length, entry bits), size, depth and descriptor.
+std::vector<uint8_t> tga_header(uint8_t type, uint16_t map_length, uint8_t map_bits, uint16_t width,
+                                uint16_t height, uint8_t depth, uint8_t descriptor) {
+  return {0, uint8_t(map_length ? 1 : 0), type, 0, 0, uint8_t(map_length), uint8_t(map_length >> 8), map_bits,
+          0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), depth,
+          descriptor};
+}
+
+TEST(ReaderCases, TargaRowsStoredRightToLeftAreMirrored) {
+  std::vector<uint8_t> b = tga_header(2, 0, 0, 3, 1, 24, 0x30);  // top first, right to left
+  b.insert(b.end(), {255, 0, 0, /**/ 0, 255, 0, /**/ 0, 0, 255});  // blue, green, red from the right edge
+  const Decoded d = decode(b);
+  ASSERT_EQ(d.status, Status::kOk);
+  EXPECT_EQ(colour_at(d.picture, 0, 0), kRed);
+  EXPECT_EQ(colour_at(d.picture, 1, 0), kGreen);
+  EXPECT_EQ(colour_at(d.picture, 2, 0), kBlue);
+}
+
+TEST(ReaderCases, TargaSixteenBitColourMapEntries) {
+  std::vector<uint8_t> b = tga_header(1, 3, 16, 3, 1, 8, 0x20);
+  b.insert(b.end(), {0x1F, 0x00,    // entry 0: blue
+                     0x00, 0x7C,    // entry 1: red
+                     0x00, 0x00});  // entry 2: black
+  b.insert(b.end(), {1, 0, 2});
+  const Decoded d = decode(b);
+  ASSERT_EQ(d.status, Status::kOk);
+  EXPECT_EQ(colour_at(d.picture, 0, 0), kRed);
+  EXPECT_EQ(colour_at(d.picture, 1, 0), kBlue);
+  EXPECT_EQ(colour_at(d.picture, 2, 0), kBlack);
+}
+
+TEST(ReaderCases, PaintbrushRunsCarryOverIntoTheNextLine) {
+  // 8-bit, 3 × 2 pixels, 4 bytes per line: one run of 6 covers line 0 and most of line 1.
+  std::vector<uint8_t> b(128, 0);
+  b[0] = 0x0A, b[1] = 5, b[2] = 1, b[3] = 8;
+  b[8] = 2, b[10] = 1;  // xmax 2, ymax 1
+  b[65] = 1;            // planes
+  b[66] = 4;            // bytes per line
+  b.insert(b.end(), {0xC6, 9, 0xC2, 5});
+  b.push_back(0x0C);
+  for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+  const Decoded d = decode(b);
+  ASSERT_EQ(d.status, Status::kOk);
+  const uint8_t expected[2][3] = {{9, 9, 9}, {9, 9, 5}};
+  for (uint32_t y = 0; y < 2; ++y)
+    for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(d.picture.row(y)[x], expected[y][x]) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace format_test
