@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
-  libtiff-dev libtiff-tools libgif-dev libpng-dev libsane-dev
+  libtiff-dev libtiff-tools libgif-dev libpng-dev libsane-dev libsane1 libsane-common sane-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick
   xvfb xauth hyperfine
   clang
