@@ -12,6 +12,7 @@
 #include "qimchild.h"
 #include "qimchild_view.h"
 #include "status.h"
+#include "twain.h"
 
 namespace {
 
@@ -98,6 +99,13 @@ bool run_command(HWND hwnd, WORD id) {
       return true;
     case IDM_GAMMA:
       f_pref(hwnd);
+      return true;
+    case IDM_ACQUIRE: DCAcquire(0); return true;
+    case IDM_SELECTSOURCE:
+      if (DCOpenDSM()) {
+        DCSelectDS();
+        DCCloseDSM();
+      }
       return true;
     case IDM_ZOOM_IN_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), 1)); return true;
     case IDM_ZOOM_OUT_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), -1)); return true;
