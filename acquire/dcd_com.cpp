@@ -139,13 +139,11 @@ bool strip_fits(const IMGHEADER& header) {
          uint64_t{s.BytesPerRow} * s.Rows <= s.BytesWritten && s.BytesWritten <= s.Memory.Length;
 }
 
-// An image object the program can take over: valid in the store and not already shown by a document.
-bool unowned_image(DWORD handle) {
-  IMGHEADER header{};
-  if (imgbank_failed(GET_IMGHEADER(handle, &header))) return false;
+// An image object shown by a document already cannot become a second one.
+bool shown_already(DWORD image) {
   for (HWND child = GetWindow(hwndMDIClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (document_image(child) == handle) return false;
-  return true;
+    if (document_image(child) == image) return true;
+  return false;
 }
 
 }  // namespace
@@ -269,9 +267,9 @@ void DCTransferImage(HWND window) {
 
 void TWAIN_Input(DWORD handle) {
   // A handle this program could not have been given is refused like a null one, and not freed.
-  const bool foreign = bXferMech == TWSX_NATIVE ? handle > 0xFFFF
+  const bool foreign = bXferMech == TWSX_NATIVE   ? handle > 0xFFFF
                        : bXferMech == TWSX_MEMORY ? handle != static_cast<DWORD>(hBuffer)
-                                                  : !unowned_image(handle);
+                                                  : shown_already(handle);
   if (!handle || foreign) {
     MPError(kMsgNullHandle);
     DCTerminate();
@@ -284,9 +282,15 @@ void TWAIN_Input(DWORD handle) {
     image = DIB_To_MHANDLE(dib);
     GlobalFree(dib);
   } else if (bXferMech == TWSX_MEMORY) {
-    if (Update_MHANDLE()) std::swap(image, mhImage);
+    if (!Update_MHANDLE()) {
+      MPError(kMsgTransfer);
+      FREE_IMG(static_cast<DWORD>(mhImage));
+      mhImage = 0;
+    }
+    std::swap(image, mhImage);
   } else {
-    image = static_cast<LONG>(handle);
+    IMGHEADER header{};  // the image store reports a handle that is not one of its images
+    if (!imgbank_failed(GET_IMGHEADER(handle, &header))) image = static_cast<LONG>(handle);
   }
   SetCursor(previous);
   if (!valid_image(image)) return;
