@@ -110,6 +110,24 @@ TEST_F(AcquireTest, UnknownSizeOfAMemoryTransferIsRefused) {
   EXPECT_TRUE(menu_enabled(IDM_ACQUIRE));
 }
 
+TEST_F(AcquireTest, NoSourceAtAllIsExplainedUnderTheManagersCaption) {
+  setenv("TAVRIN_TWAIN_SOURCES", m_dir.c_str(), 1);  // a folder without source modules
+  SendMessage(hwndFrame, WM_COMMAND, IDM_ACQUIRE, 0);
+  pump();
+  unsetenv("TAVRIN_TWAIN_SOURCES");
+  ASSERT_EQ(recorded_message_boxes().size(), 1u);
+  EXPECT_EQ(recorded_message_boxes()[0].caption, "TWAIN Error");
+  EXPECT_EQ(recorded_message_boxes()[0].text.rfind("Sorry, no TWAIN Source found", 0), 0u);
+  EXPECT_TRUE(menu_enabled(IDM_ACQUIRE));
+  // The manager was closed again: a second try explains itself the same way rather than as a sequence error.
+  tavrin_testing::clear_message_boxes();
+  setenv("TAVRIN_TWAIN_SOURCES", m_dir.c_str(), 1);
+  SendMessage(hwndFrame, WM_COMMAND, IDM_ACQUIRE, 0);
+  unsetenv("TAVRIN_TWAIN_SOURCES");
+  ASSERT_EQ(recorded_message_boxes().size(), 1u);
+  EXPECT_EQ(recorded_message_boxes()[0].text.rfind("Sorry, no TWAIN Source found", 0), 0u);
+}
+
 TEST_F(AcquireTest, SelectSourceChoiceIsTheSourceF4Opens) {
   choose_default(kVirtual);
   tavrin_testing::on_next_dialog([](HWND dialog) {
