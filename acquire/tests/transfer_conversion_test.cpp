@@ -17,7 +17,7 @@ using tavrin_testing::recorded_message_boxes;
 
 constexpr char kDibRefused[] = "Global lock DIB handle error in DIB_To_MHANDLE.";
 
-struct DibSpec {
+struct DibLayout {
   int width;
   int height;
   int bits;
@@ -26,21 +26,21 @@ struct DibSpec {
   DWORD header_size = sizeof(BITMAPINFOHEADER);
 };
 
-std::vector<BYTE> pack_dib(const DibSpec& spec) {
+std::vector<BYTE> pack_dib(const DibLayout& layout) {
   BITMAPINFOHEADER head{};
-  head.biSize = spec.header_size;
-  head.biWidth = spec.width;
-  head.biHeight = spec.height;
+  head.biSize = layout.header_size;
+  head.biWidth = layout.width;
+  head.biHeight = layout.height;
   head.biPlanes = 1;
-  head.biBitCount = static_cast<WORD>(spec.bits);
-  std::vector<BYTE> dib(spec.header_size);
+  head.biBitCount = static_cast<WORD>(layout.bits);
+  std::vector<BYTE> dib(layout.header_size);
   std::memcpy(dib.data(), &head, sizeof head);
-  for (const RGBQUAD& entry : spec.table) {
+  for (const RGBQUAD& entry : layout.table) {
     const BYTE* bytes = reinterpret_cast<const BYTE*>(&entry);
     dib.insert(dib.end(), bytes, bytes + sizeof entry);
   }
-  const size_t stride = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
-  for (std::vector<BYTE> row : spec.rows) {
+  const size_t stride = (static_cast<size_t>(layout.width) * layout.bits + 31) / 32 * 4;
+  for (std::vector<BYTE> row : layout.rows) {
     row.resize(stride);
     dib.insert(dib.end(), row.begin(), row.end());
   }
@@ -74,7 +74,7 @@ using TransferTest = AcquireTest;
 
 struct DibCase {
   const char* name;
-  DibSpec dib;
+  DibLayout dib;
   std::vector<BYTE> stored;  // top row first
 };
 
@@ -102,8 +102,8 @@ TEST_F(TransferTest, NativeDibsBecomeTheirPictureTopDown) {
 }
 
 TEST_F(TransferTest, ColourTableIsReadWhereTheHeaderEnds) {
-  DibSpec spec{2, 1, 1, {RGBQUAD{1, 2, 3, 0}, RGBQUAD{4, 5, 6, 0}}, {{0x40}}, 124};
-  const HGLOBAL dib = global_copy(pack_dib(spec));
+  DibLayout layout{2, 1, 1, {RGBQUAD{1, 2, 3, 0}, RGBQUAD{4, 5, 6, 0}}, {{0x40}}, 124};
+  const HGLOBAL dib = global_copy(pack_dib(layout));
   const LONG image = DIB_To_MHANDLE(dib);
   ASSERT_GT(image, 0);
   IMGINFO info{};
@@ -116,8 +116,8 @@ TEST_F(TransferTest, ColourTableIsReadWhereTheHeaderEnds) {
 }
 
 TEST_F(TransferTest, DibsShorterThanTheirHeaderSaysAreRefused) {
-  DibSpec rows_missing{4, 3, 8, grey_table(256), {{1, 2, 3, 4}, {5, 6, 7, 8}}};
-  DibSpec table_missing{4, 1, 8, grey_table(16), {{1, 2, 3, 4}}};
+  DibLayout rows_missing{4, 3, 8, grey_table(256), {{1, 2, 3, 4}, {5, 6, 7, 8}}};
+  DibLayout table_missing{4, 1, 8, grey_table(16), {{1, 2, 3, 4}}};
   std::vector<BYTE> header_only = pack_dib({4, 1, 24, {}, {}});
   header_only.resize(20);
   for (const std::vector<BYTE>& bytes : {pack_dib(rows_missing), pack_dib(table_missing), header_only}) {
