@@ -14,6 +14,7 @@
 #include "qimchild_view.h"
 #include "status.h"
 #include "tavrin.h"
+#include "twain.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ bool run_command(HWND hwnd, WORD id) {
     case IDM_PROGRESSIVE:
     case IDM_LOSSLESS: JPEG_Entry(hwndActive, id); return true;
     case IDM_IMAGEINFO: SendMessage(hwndStatusBar, WM_COMMAND, kStatusImageInfo, 0); return true;
+    case IDM_ACQUIRE: DCAcquire(0); return true;
+    case IDM_SELECTSOURCE:
+      if (DCOpenDSM()) {
+        DCSelectDS();
+        DCCloseDSM();
+      }
+      return true;
     case IDM_ZOOM_IN_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), 1)); return true;
     case IDM_ZOOM_OUT_STEP: zoom_active_document(zoom_step(document_zoom(hwndActive), -1)); return true;
     case IDM_FIT: fit_in_window(); return true;

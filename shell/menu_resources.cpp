@@ -1,5 +1,4 @@
-// Menu 1 and accelerator table 2 of the frame. Commands whose modules are not in the program yet (acquisition)
-// join here, each with its line, as they arrive.
+// Menu 1 and accelerator table 2 of the frame.
 #include "menu.h"
 
 #include "module.h"
@@ -15,6 +14,9 @@ const MenuTemplate kFrameMenu[] = {
     {MF_STRING, IDM_SAVEAS, "Save &As...\tF3"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, IDM_GAMMA, "&Monitor Gamma..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, IDM_ACQUIRE, "&Acquire...\tF4"},
+    {MF_STRING, IDM_SELECTSOURCE, "Select &Source..."},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, IDM_EXIT, "&Exit"},
 

@@ -17,6 +17,7 @@
 #include "qimchild_view.h"
 #include "status.h"
 #include "testing_screen.h"
+#include "twain.h"
 #include "winmenu.h"
 
 namespace {
@@ -118,6 +119,7 @@ void on_destroy(HWND hwnd) {
 void run_message_loop() {
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {
+    if (ProcessDCMessage(&msg, hwndFrame)) continue;
     if (TranslateMDISysAccel(hwndMDIClient, &msg)) continue;
     if (TranslateAccelerator(hwndFrame, hAccel, &msg)) continue;
     TranslateMessage(&msg);
@@ -196,6 +198,10 @@ LRESULT CALLBACK QIMFrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_NCLBUTTONDBLCLK:
       if (closes_maximised_document(hwnd, wParam, lParam)) return 0;
       break;
+    case kMsgTwainData:
+      if (wParam) return Update_MHANDLE();
+      TWAIN_Input(static_cast<DWORD>(lParam));
+      return 0;
     case WM_TIMER:
       if (wParam == kHandOverTimer) {
         open_handed_files();

@@ -8,6 +8,7 @@
 #include "qimchild.h"
 #include "qimchild_view.h"
 #include "status.h"
+#include "twain.h"
 
 namespace {
 
@@ -31,6 +32,20 @@ BOOL register_class(UINT style, WNDPROC proc, int extra, HICON icon, HBRUSH back
 template <typename Proc>
 Proc bind(WORD ordinal) {
   return reinterpret_cast<Proc>(GetProcAddress(hdsplib, MAKEINTRESOURCE(ordinal)));
+}
+
+// Who the program is to the source manager: version 1.0, US English, control and image groups.
+TW_IDENTITY program_identity() {
+  TW_IDENTITY id{};
+  id.Version = TW_VERSION{1, 0, 13, 1, {}};
+  id.ProtocolMajor = 1;
+  id.ProtocolMinor = 0;
+  id.SupportedGroups = DG_CONTROL | DG_IMAGE;
+  LoadString(hInst, 112, id.Version.Info, sizeof id.Version.Info);
+  LoadString(hInst, 113, id.Manufacturer, sizeof id.Manufacturer);
+  LoadString(hInst, 114, id.ProductFamily, sizeof id.ProductFamily);
+  LoadString(hInst, 115, id.ProductName, sizeof id.ProductName);
+  return id;
 }
 
 }  // namespace
@@ -80,6 +95,8 @@ HACCEL InitializeInstance(LPSTR, int nCmdShow) {
   ShowWindow(hwndFrame, nCmdShow);
   UpdateWindow(hwndFrame);
   Select_FrameMenu(0);
+  const TW_IDENTITY identity = program_identity();
+  DCInitialize(&identity, hwndFrame);
   InitIMG();
   Initialize_Environment(hwndFrame);
   return hAccel;

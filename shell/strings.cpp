@@ -49,6 +49,7 @@ const ResourceString kProgramStrings[] = {
     {137, "HOAAllocate MHANDLE error in DCTransferImage."},
     {138, "HOAAllocate Temp buffer error in DCTransferImage."},
     {139, "HOATransfer image error in GetCompleteImage."},
+    {140, "TWAIN Error"},  // caption of the manager condition reports
 
     // ---- Status bar ------------------------------------------------------------------------------
     {500, "Ready"},

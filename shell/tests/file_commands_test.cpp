@@ -38,7 +38,7 @@ using tavrin_testing::on_next_dialog;
 using tavrin_testing::recorded_message_boxes;
 using tavrin_testing::script_message_boxes;
 
-constexpr int kFixedFileItems = 8;  // Open ... Exit, before the recently-opened list
+constexpr int kFixedFileItems = 11;  // Open ... Exit, before the recently-opened list
 
 std::vector<unsigned char> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
