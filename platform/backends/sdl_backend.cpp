@@ -158,6 +158,11 @@ class SdlBackend : public Backend {
   }
 
   bool wait_input(int timeout_ms) override {
+    // Asking the X server for events costs far more than a job's poll for Esc; a hand cannot tell a key seen
+    // now from one seen within a couple of milliseconds, so polls in between look only at what SDL holds.
+    const Uint64 now = SDL_GetTicks64();
+    if (timeout_ms == 0 && now - m_last_pump < kPumpIntervalMs) return true;
+    m_last_pump = now;
     SDL_Event e;
     bool got = timeout_ms == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100000 : timeout_ms);
     while (got) {
@@ -237,7 +242,9 @@ class SdlBackend : public Backend {
     }
   }
 
+  static constexpr Uint64 kPumpIntervalMs = 2;
   SDL_Window* m_window = nullptr;
+  Uint64 m_last_pump = 0;
   SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
   int m_scale = 1;
   bool m_exposed = true;
