@@ -87,6 +87,8 @@ int button_named(const std::string& name) {
 }  // namespace
 
 bool InputScript::load(const std::string& path) {
+  m_file.close();
+  m_file.clear();
   m_file.open(path);
   m_path = path;
   m_line = 0;

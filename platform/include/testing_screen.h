@@ -31,7 +31,8 @@ void reset_window_manager();
 // at every chance) and always before the layer waits. Counts every present since the start.
 void set_present_interval_ms(int ms);
 unsigned present_count();
-RECT last_present_bounds();  // the bounding box of what the last present uploaded
+RECT last_present_bounds();      // the bounding box of what the last present uploaded
+unsigned last_present_pixels();  // how many pixels it uploaded
 
 bool write_screen_png(const char* path);
 const char* backend_name();  // "headless" or "sdl2"

@@ -212,9 +212,10 @@ void convert_char(const InputEvent& e) {
 void convert_wheel(const InputEvent& e) {
   InputState& s = input();
   s.cursor = {static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  // Notches count towards the start of the document: up, or left (wheel up with Shift, or a wheel tilted left).
   const bool shift = s.keys[VK_SHIFT] & 0x80;
   const int vertical = shift ? 0 : e.notches_y;
-  const int horizontal = shift ? (e.notches_x ? e.notches_x : -e.notches_y) : e.notches_x;
+  const int horizontal = shift ? e.notches_y : -e.notches_x;
   for (const auto& [notches, message, style] : {std::tuple{vertical, UINT{WM_VSCROLL}, DWORD{WS_VSCROLL}},
                                                 std::tuple{horizontal, UINT{WM_HSCROLL}, DWORD{WS_HSCROLL}}}) {
     if (!notches) continue;
