@@ -141,7 +141,16 @@ IRect icon_slot_rect(const IRect& area, int slot) {
   const int spacing = GetSystemMetrics(SM_CXICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   const int per_row = std::max(1, area.width() / spacing);
   const int x = area.left + (slot % per_row) * spacing + (spacing - icon) / 2;
-  const int y = area.bottom - (slot / per_row + 1) * spacing + 8;
+  // The icon sits high enough in its slot that a title of two lines still fits beneath it.
+  const HDC hdc = GetDC(0);
+  const HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  SelectObject(hdc, old);
+  ReleaseDC(0, hdc);
+  const int below = icon + 2 + 2 * tm.tmHeight;  // the icon, the gap and two lines of title
+  const int y = area.bottom - (slot / per_row + 1) * spacing + std::clamp(spacing - below, 0, 8) -
+                std::max(0, below - spacing);
   return {x, y, x + icon, y + icon};
 }
 
