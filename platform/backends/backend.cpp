@@ -17,13 +17,22 @@ void screen_size_from_environment(int& width, int& height) {
   }
 }
 
+// A program must never run invisibly by accident: asked for a window and none can be shown, it stops; chosen
+// headless for want of a display, it says so.
 static std::unique_ptr<Backend> choose() {
   const char* forced = std::getenv("TAVRIN_BACKEND");
   if (forced && std::strcmp(forced, "headless") == 0) return make_headless_backend();
-  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if ((forced && std::strcmp(forced, "sdl2") == 0) || (!forced && display)) {
+  if (forced && std::strcmp(forced, "sdl2") == 0) {
     if (auto sdl = make_sdl_backend()) return sdl;
-    std::fprintf(stderr, "tavrin: no SDL2 window could be opened; running headless\n");
+    std::fprintf(stderr, "tavrin: TAVRIN_BACKEND=sdl2 but no window can be shown; stopping\n");
+    std::exit(EXIT_FAILURE);
+  }
+  if (forced) std::fprintf(stderr, "tavrin: unknown TAVRIN_BACKEND \"%s\" (headless or sdl2)\n", forced);
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+    if (auto sdl = make_sdl_backend()) return sdl;
+    std::fprintf(stderr, "tavrin: no window can be shown; running headless\n");
+  } else {
+    std::fprintf(stderr, "tavrin: no display; running headless\n");
   }
   return make_headless_backend();
 }

@@ -3,15 +3,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gdi/region.h"
 
 struct InputEvent {
-  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
+  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Char, Wheel };
   Kind kind = Kind::MouseMove;
-  int x = 0, y = 0;  // screen coordinates of mouse events
+  int x = 0, y = 0;  // screen coordinates of mouse and wheel events
   int button = 0;    // 0 left, 1 right, 2 middle
-  int vk = 0;        // virtual key of key events
+  int vk = 0;        // virtual key of key events; the character (Windows-1252) of Char events
+  int notches_y = 0, notches_x = 0;  // wheel turns: up and right are positive
 };
 
 enum class CursorShape { Arrow, Wait, IBeam, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS };
@@ -27,6 +29,13 @@ class Backend {
   virtual void set_cursor(CursorShape shape) = 0;
   // False when input can only come from what tests injected already, so modal loops must not wait for more.
   virtual bool input_possible() const = 0;
+  // True when typed characters arrive as Char events from the user's keyboard layout; the key messages then
+  // only make the control characters (Enter, Tab, Backspace, Esc, Ctrl+letter).
+  virtual bool text_from_layout() const { return false; }
+  virtual void set_title(const char*) {}
+  // Text of the clipboard, in the layer's character set (Windows-1252).
+  virtual void set_clipboard_text(const std::string& text) = 0;
+  virtual std::string clipboard_text() = 0;
 };
 
 // Chosen on first use: TAVRIN_BACKEND=headless|sdl2 forces one; otherwise SDL2 when a display exists.

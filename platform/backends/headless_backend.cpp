@@ -24,6 +24,12 @@ class HeadlessBackend : public Backend {
   }
   void set_cursor(CursorShape) override {}
   bool input_possible() const override { return false; }
+  // An in-process clipboard, so that cut and paste work between the program's own fields.
+  void set_clipboard_text(const std::string& text) override { m_clipboard = text; }
+  std::string clipboard_text() override { return m_clipboard; }
+
+ private:
+  std::string m_clipboard;
 };
 
 }  // namespace

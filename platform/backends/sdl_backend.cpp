@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "backends/backend.h"
+#include "backends/text_charset.h"
 #include "gdi/screen.h"
 #include "user/window_record.h"
 #include "winuser.h"
@@ -65,22 +69,41 @@ int button_index(Uint8 button) {
   return 0;
 }
 
+// The whole factor by which the screen is shown: TAVRIN_SCALE when set, else from the display's density where
+// SDL can tell it (96 dpi is 1x), never so large that the screen would not fit on the display.
+int display_scale(int width, int height) {
+  int scale = 1;
+  const char* forced = std::getenv("TAVRIN_SCALE");
+  if (forced && *forced) {
+    scale = std::clamp(std::atoi(forced), 1, 4);
+    return scale;
+  }
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) scale = std::clamp(static_cast<int>((dpi + 12) / 96), 1, 4);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
+  return scale;
+}
+
 class SdlBackend : public Backend {
  public:
   bool open() {
-    // One texture blitted per frame needs no GPU, and the software renderer also draws into X servers without
-    // GL (Xvfb, remote displays); SDL_RENDER_DRIVER in the environment still chooses another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    // These drivers run without showing anything: a program on them would run invisibly.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+      SDL_SetError("no display to show a window on (SDL video driver \"%s\")", driver ? driver : "none");
+      return false;
+    }
     int width, height;
     screen_size_from_environment(width, height);
-    m_window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_scale = display_scale(width, height);
+    m_window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_scale,
+                                height * m_scale, SDL_WINDOW_RESIZABLE);
     if (!m_window) return false;
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) return false;
     screen_resize(width, height);
-    if (!make_texture()) return false;
+    m_exposed = true;
     for (int i = 0; i < SDL_NUM_SYSTEM_CURSORS; ++i) m_cursors[i] = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(i));
     return true;
   }
@@ -88,35 +111,58 @@ class SdlBackend : public Backend {
   ~SdlBackend() override {
     for (SDL_Cursor* c : m_cursors)
       if (c) SDL_FreeCursor(c);
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
   }
 
   const char* name() const override { return "sdl2"; }
   bool input_possible() const override { return true; }
+  bool text_from_layout() const override { return true; }
 
+  void set_title(const char* title) override { SDL_SetWindowTitle(m_window, utf8_from_windows1252(title).c_str()); }
+
+  void set_clipboard_text(const std::string& text) override {
+    SDL_SetClipboardText(utf8_from_windows1252(text).c_str());
+  }
+
+  std::string clipboard_text() override {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? windows1252_from_utf8(text) : std::string();
+    SDL_free(text);
+    return result;
+  }
+
+  // Copies only the changed rectangles into the window's surface and uploads only those: a job that changes
+  // one row per poll costs one row, not a frame.
   void present(const Region& changed) override {
-    const Surface& screen = screen_surface();
-    const IRect r = changed.bounds().intersect({0, 0, screen.width, screen.height});
-    if (r.empty() && !m_exposed) return;
-    if (!r.empty()) {
-      const SDL_Rect area{r.left, r.top, r.width(), r.height()};
-      SDL_UpdateTexture(m_texture, &area, screen.row(r.top) + r.left, screen.width * 4);
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    Surface& screen = screen_surface();
+    if (!target || screen.width <= 0) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels.data(), screen.width, screen.height, 32,
+                                                             screen.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    std::vector<SDL_Rect> uploads;
+    if (m_exposed) {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      copy(source, target, {0, 0, screen.width, screen.height});
+      uploads.push_back({0, 0, target->w, target->h});
+    } else {
+      for (const IRect& r : changed.rects()) {
+        const IRect part = r.intersect({0, 0, screen.width, screen.height});
+        if (!part.empty()) uploads.push_back(copy(source, target, part));
+      }
     }
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
-    const int scale = std::max(1, out_w / std::max(1, screen.width));
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect target{0, 0, screen.width * scale, screen.height * scale};
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-    SDL_RenderPresent(m_renderer);
+    SDL_FreeSurface(source);
+    if (!uploads.empty()) SDL_UpdateWindowSurfaceRects(m_window, uploads.data(), static_cast<int>(uploads.size()));
     m_exposed = false;
   }
 
   bool wait_input(int timeout_ms) override {
+    // Asking the X server for events costs far more than a job's poll for Esc; a hand cannot tell a key seen
+    // now from one seen within a couple of milliseconds, so polls in between look only at what SDL holds.
+    const Uint64 now = SDL_GetTicks64();
+    if (timeout_ms == 0 && now - m_last_pump < kPumpIntervalMs) return true;
+    m_last_pump = now;
     SDL_Event e;
     bool got = timeout_ms == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 100000 : timeout_ms);
     while (got) {
@@ -136,50 +182,71 @@ class SdlBackend : public Backend {
   }
 
  private:
-  bool make_texture() {
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    const Surface& screen = screen_surface();
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen.width, screen.height);
-    m_exposed = true;
-    return m_texture != nullptr;
+  // Copies a screen rectangle to the window, enlarged by the scale as whole pixels; returns the window's area.
+  SDL_Rect copy(SDL_Surface* source, SDL_Surface* target, const IRect& r) {
+    SDL_Rect from{r.left, r.top, r.width(), r.height()};
+    const SDL_Rect area{r.left * m_scale, r.top * m_scale, r.width() * m_scale, r.height() * m_scale};
+    SDL_Rect to = area;  // the blit clips it
+    if (m_scale == 1) SDL_BlitSurface(source, &from, target, &to);
+    else SDL_BlitScaled(source, &from, target, &to);
+    return area;
+  }
+
+  void push_mouse(InputEvent::Kind kind, int x, int y, int button) {
+    input_queue_push({kind, x / m_scale, y / m_scale, button, 0});
   }
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        // Closing the OS window closes the program's windows as a user closing each would.
-        for (HWND h : window_get(user_state().desktop)->children) PostMessage(h, WM_CLOSE, 0, 0);
+        // Closing the OS window ends the session of the desktop, which asks every program window first.
+        PostMessage(user_state().desktop, WM_CLOSE, 0, 0);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          const int w = std::max(64, e.window.data1), h = std::max(64, e.window.data2);
+          const int w = std::max(64, e.window.data1 / m_scale), h = std::max(64, e.window.data2 / m_scale);
           screen_resize(w, h);
-          make_texture();
+          m_exposed = true;
           user_screen_resized(w, h);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           m_exposed = true;
           present(Region());
         }
         break;
-      case SDL_MOUSEMOTION: input_queue_push({InputEvent::Kind::MouseMove, e.motion.x, e.motion.y, 0, 0}); break;
+      case SDL_MOUSEMOTION: push_mouse(InputEvent::Kind::MouseMove, e.motion.x, e.motion.y, 0); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        input_queue_push({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
-                          e.button.x, e.button.y, button_index(e.button.button), 0});
+        push_mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
+                   e.button.x, e.button.y, button_index(e.button.button));
         break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        InputEvent wheel{InputEvent::Kind::Wheel, x / m_scale, y / m_scale, 0, 0};
+        wheel.notches_y = e.wheel.y * flip;
+        wheel.notches_x = e.wheel.x * flip;
+        input_queue_push(wheel);
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (const int vk = virtual_key(e.key.keysym.sym))
           input_queue_push({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, vk});
         break;
+      case SDL_TEXTINPUT:
+        for (const char c : windows1252_from_utf8(e.text.text))
+          input_queue_push({InputEvent::Kind::Char, 0, 0, 0, static_cast<unsigned char>(c)});
+        break;
       default: break;
     }
   }
 
+  static constexpr Uint64 kPumpIntervalMs = 2;
   SDL_Window* m_window = nullptr;
-  SDL_Renderer* m_renderer = nullptr;
-  SDL_Texture* m_texture = nullptr;
+  Uint64 m_last_pump = 0;
   SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
+  int m_scale = 1;
   bool m_exposed = true;
 };
 

@@ -10,5 +10,6 @@
 Surface& screen_surface();
 void screen_resize(int width, int height);
 void screen_mark_dirty(const IRect& r);
+bool screen_has_dirty();
 // Hands the changed area to the caller (a backend presenting it) and starts a new one.
 Region screen_take_dirty();

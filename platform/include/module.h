@@ -23,6 +23,15 @@ struct ResourceItem {
   DWORD size;
 };
 
+// An icon of the module: 32 x 32 pixels as 32 rows of 32 characters. Each character is a hex digit naming a
+// colour of the classic 16-colour palette (0 black, 1 dark red, 2 dark green, 3 dark yellow, 4 dark blue,
+// 5 dark magenta, 6 dark cyan, 7 light gray, 8 dark gray, 9 red, A green, B yellow, C blue, D magenta, E cyan,
+// F white) or '.' for a transparent pixel. LoadIcon(instance, MAKEINTRESOURCE(id)) finds it.
+struct ResourceIcon {
+  WORD id;
+  const char* rows[32];
+};
+
 struct ModuleDefinition {
   const char* name;  // classic module name, e.g. "IMGBANK"
   const ModuleExport* exports;
@@ -31,6 +40,8 @@ struct ModuleDefinition {
   size_t string_count;
   const ResourceItem* resources;
   size_t resource_count;
+  const ResourceIcon* icons = nullptr;
+  size_t icon_count = 0;
 };
 
 // A library defines `extern "C" const ModuleDefinition tavrin_module_<lowercase name>`, most simply with

@@ -368,6 +368,10 @@ HWND GetCapture(void);
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
 #define WM_PARENTNOTIFY 0x0210
 #define WM_QUERYNEWPALETTE 0x030F
 #define WM_PALETTEISCHANGING 0x0310
@@ -608,6 +612,7 @@ UINT GetDoubleClickTime(void);
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // the system cursors; 0 for others
 HCURSOR SetCursor(HCURSOR cursor);                    // the previous cursor
+HCURSOR GetCursor(void);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);      // the system icons; 0 for others
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 

@@ -74,3 +74,19 @@ TEST_F(ComboBoxControl, KeyboardOpensMovesChoosesAndCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboBoxControl, TheResourceFormsScrollBarIsTheListsNotTheBoxs) {
+  const HWND box = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 4, 4, 90, 60,
+                                m_dialog, static_cast<HMENU>(999), 0, nullptr);
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(GetWindowLong(box, GWL_STYLE) & WS_VSCROLL);
+  RECT window, client;
+  GetWindowRect(box, &window);
+  GetClientRect(box, &client);
+  EXPECT_GT(client.right, (window.right - window.left) - GetSystemMetrics(SM_CXVSCROLL));
+  DestroyWindow(box);
+}
+
+}  // namespace

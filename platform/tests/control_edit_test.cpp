@@ -115,3 +115,70 @@ TEST_F(EditControl, LongTextScrollsToKeepTheCaretInView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each way of reaching the clipboard moves the selection through it, so a path can be pasted into a field.
+struct ClipboardKeys {
+  const char* what;
+  int cut_modifier, cut_key;
+  int paste_modifier, paste_key;
+};
+
+class EditClipboard : public EditControl, public ::testing::WithParamInterface<ClipboardKeys> {};
+
+TEST_P(EditClipboard, CutThenPasteMovesTheSelection) {
+  open_kitchen();
+  type_text("/home/ann/photo.jif");
+  pump();
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(0, 10));
+  press_with(GetParam().cut_modifier, GetParam().cut_key);
+  pump();
+  EXPECT_EQ(text(), "photo.jif");
+  press(VK_END);
+  press_with(GetParam().paste_modifier, GetParam().paste_key);
+  pump();
+  EXPECT_EQ(text(), "photo.jif/home/ann/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditClipboard,
+                         ::testing::Values(ClipboardKeys{"Control", VK_CONTROL, 'X', VK_CONTROL, 'V'},
+                                           ClipboardKeys{"Shift", VK_SHIFT, VK_DELETE, VK_SHIFT, VK_INSERT}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(EditControl, PasteTakesTheFirstLineAndCopyKeepsTheText) {
+  open_kitchen();
+  type_text("abc");
+  pump();
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(1, 3));
+  SendMessage(edit(), WM_COPY, 0, 0);
+  EXPECT_EQ(text(), "abc");
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(0, 0));
+  SendMessage(edit(), WM_PASTE, 0, 0);
+  EXPECT_EQ(text(), "bcabc");
+  // Copy with Ctrl+Insert, then a clipboard of several lines pastes only its first.
+  SendMessage(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("one\r\ntwo"));
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(0, 8));
+  press_with(VK_CONTROL, VK_INSERT);
+  pump();
+  SendMessage(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  SendMessage(edit(), WM_PASTE, 0, 0);
+  EXPECT_EQ(text(), "one");
+}
+
+TEST_F(EditControl, PasswordFieldsGiveNothingToTheClipboard) {
+  open_kitchen();
+  SendMessage(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("kept"));
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(0, 4));
+  SendMessage(edit(), WM_COPY, 0, 0);
+  SendMessage(edit(), EM_SETPASSWORDCHAR, '*', 0);
+  SendMessage(edit(), EM_SETSEL, 0, MAKELPARAM(0, 4));
+  SendMessage(edit(), WM_CUT, 0, 0);
+  EXPECT_EQ(text(), "kept");
+  SendMessage(edit(), EM_SETPASSWORDCHAR, 0, 0);
+  SendMessage(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  SendMessage(edit(), WM_PASTE, 0, 0);
+  EXPECT_EQ(text(), "kept");
+}
+
+}  // namespace

@@ -131,6 +131,27 @@ TEST_F(MdiClientTest, MaximisedDocumentPutsItsBoxesInTheBarAndHandsOverOnNext) {
   EXPECT_EQ(GetMenuItemCount(bar), 6);
 }
 
+TEST_F(MdiClientTest, ATwoLineIconTitleStaysInsideTheClient) {
+  make_frame();
+  add_document("Alpha");
+  const HWND b = add_document("holiday.jif [1:1]");
+  SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  HWND title = 0;
+  for (HWND h = GetWindow(client_, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (GetWindow(h, GW_OWNER) == b) title = h;
+  ASSERT_TRUE(title);
+  const RECT r = rect_in_client(client_, title);
+  RECT area;
+  GetClientRect(client_, &area);
+  TEXTMETRIC tm{};
+  const HDC hdc = GetDC(0);
+  SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+  GetTextMetrics(hdc, &tm);
+  ReleaseDC(0, hdc);
+  EXPECT_GE(r.bottom - r.top, 2 * tm.tmHeight) << "the name wraps to two lines";
+  EXPECT_LE(r.bottom, area.bottom);
+}
+
 TEST_F(MdiClientTest, MinimisedDocumentBecomesAnIconWithATitleAndAsksBeforeOpening) {
   make_frame();
   const HWND a = add_document("Alpha");
@@ -141,7 +162,8 @@ TEST_F(MdiClientTest, MinimisedDocumentBecomesAnIconWithATitleAndAsksBeforeOpeni
   RECT icon = rect_in_client(client_, b), area;
   GetClientRect(client_, &area);
   EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));
-  EXPECT_GT(icon.top, area.bottom - GetSystemMetrics(SM_CYICONSPACING));
+  // In the bottom row, with room for a title of two lines beneath it.
+  EXPECT_GT(icon.top, area.bottom - GetSystemMetrics(SM_CYICONSPACING) - GetSystemMetrics(SM_CYICON) / 2);
   // The title is a child of the client owned by the icon.
   HWND title = 0;
   for (HWND h = GetWindow(client_, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))

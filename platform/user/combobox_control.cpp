@@ -2,6 +2,7 @@
 // below it. While open, a modal loop with the mouse captured owns all input; it ends with a choice or a cancel,
 // and CBN_SELCHANGE follows only a choice that changed the selection.
 #include <algorithm>
+#include <string>
 
 #include "user/control_common.h"
 #include "user/message_queue.h"
@@ -37,6 +38,25 @@ int text_height(HWND hwnd) {
 }
 
 int button_width() { return GetSystemMetrics(SM_CXVSCROLL); }
+
+// The widest item of the list in the combo box's font, so that a dropped list shows every text whole.
+int widest_item(HWND hwnd, HWND list) {
+  const HDC hdc = GetDC(hwnd);
+  const HFONT font = control_font(hwnd);
+  const HGDIOBJ old = SelectObject(hdc, font ? font : GetStockObject(SYSTEM_FONT));
+  int widest = 0;
+  const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const auto length = static_cast<int>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+    if (length <= 0) continue;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    widest = std::max(widest, static_cast<int>(LOWORD(GetTextExtent(hdc, text.c_str(), length))));
+  }
+  SelectObject(hdc, old);
+  ReleaseDC(hwnd, hdc);
+  return widest;
+}
 
 // The closed box is as tall as its text needs; the rest of the template's height is for the open list.
 void fit_closed_height(HWND hwnd) {
@@ -170,7 +190,10 @@ void drop(HWND hwnd, ComboState& s) {
   const int row_height = text_height(hwnd);
   const int room = std::max(row_height, s.open_height - (r.bottom - r.top));
   const int height = std::min(room, rows * row_height) + 2;
-  SetWindowPos(s.list, HWND_TOP, r.left, r.bottom, r.right - r.left, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Borders, a little margin and the list's scroll bar beside the widest text.
+  const int wanted = widest_item(hwnd, s.list) + 2 + 4 + (rows * row_height > room ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  const int width = std::max<int>(r.right - r.left, wanted);
+  SetWindowPos(s.list, HWND_TOP, r.left, r.bottom, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (before != LB_ERR) SendMessage(s.list, LB_SETCURSEL, static_cast<WPARAM>(before), 0);
   s.dropped = true;
   redraw(hwnd);
@@ -260,6 +283,10 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return answer;
   }
   switch (msg) {
+    case WM_NCCREATE:
+      // The usual resource form gives the combo box WS_VSCROLL meaning its list's bar; the box itself has none.
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(window_style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE: return on_create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
       if (IsWindow(state_of(hwnd).list)) DestroyWindow(state_of(hwnd).list);

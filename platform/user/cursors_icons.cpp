@@ -1,8 +1,11 @@
-// System cursors (shown by the backend) and system icons (drawn with the layer's own GDI at 32 x 32).
-// Only the system's own cursors and icons exist; a program's cursor or icon resource is not loaded.
+// System cursors (shown by the backend), system icons (drawn with the layer's own GDI at 32 x 32) and the icons
+// of a module's resources (16-colour pixel rows). A program's own cursor resources are not loaded.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "backends/backend.h"
+#include "kernel/modules.h"
 #include "user/cursors.h"
 #include "user/window_record.h"
 
@@ -10,6 +13,49 @@ namespace {
 
 constexpr HCURSOR kCursorBase = 0x7F00;
 constexpr HICON kIconBase = 0x7E00;
+constexpr HICON kModuleIconBase = 0x7C00;  // up to 512 loaded module icons below the system icons
+
+// The classic 16-colour palette that a module icon's hex digits index.
+constexpr COLORREF kIconPalette[16] = {
+    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+
+// Module icons get a handle when first loaded; the same icon keeps its handle.
+std::vector<const ResourceIcon*>& loaded_icons() {
+  static std::vector<const ResourceIcon*> icons;
+  return icons;
+}
+
+HICON module_icon(HINSTANCE instance, uintptr_t id) {
+  const ModuleDefinition* module = module_definition(instance);
+  if (!module || !module->icons) return 0;
+  for (size_t i = 0; i < module->icon_count; ++i) {
+    const ResourceIcon* icon = &module->icons[i];
+    if (icon->id != id) continue;
+    auto& loaded = loaded_icons();
+    auto found = std::find(loaded.begin(), loaded.end(), icon);
+    if (found == loaded.end()) {
+      if (loaded.size() >= kIconBase - kModuleIconBase - 1) return 0;
+      found = loaded.insert(loaded.end(), icon);
+    }
+    return static_cast<HICON>(kModuleIconBase + 1 + (found - loaded.begin()));
+  }
+  return 0;
+}
+
+// Rows shorter than 32 characters, or characters that are no hex digit, leave their pixels transparent.
+void draw_module_icon(HDC hdc, int x, int y, const ResourceIcon& icon) {
+  for (int row = 0; row < 32; ++row) {
+    const char* pixels = icon.rows[row];
+    for (int column = 0; pixels && column < 32 && pixels[column]; ++column) {
+      const char c = pixels[column];
+      const int index = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      if (index >= 0) SetPixel(hdc, x + column, y + row, kIconPalette[index]);
+    }
+  }
+}
 
 struct CursorName {
   uintptr_t id;
@@ -87,13 +133,22 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+HCURSOR GetCursor(void) { return user_state().cursor; }
+
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-  if (instance || !IS_INTRESOURCE(name)) return 0;
+  if (!IS_INTRESOURCE(name)) return 0;
   const uintptr_t id = reinterpret_cast<uintptr_t>(name);
+  if (instance) return module_icon(instance, id);
   return (id >= 32512 && id <= 32516) ? static_cast<HICON>(kIconBase + (id - 32512) + 1) : 0;
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  if (icon > kModuleIconBase && icon < kIconBase) {
+    const size_t index = icon - kModuleIconBase - 1;
+    if (index >= loaded_icons().size()) return FALSE;
+    draw_module_icon(hdc, x, y, *loaded_icons()[index]);
+    return TRUE;
+  }
   switch (icon - kIconBase) {
     case 1:  // application: a small window
       fill(hdc, x + 2, y + 4, x + 30, y + 28, RGB(0, 0, 0));

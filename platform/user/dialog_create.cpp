@@ -6,6 +6,7 @@
 
 #include "user/control_common.h"
 #include "user/dialog_manager.h"
+#include "user/window_manager.h"
 #include "winbase.h"
 
 namespace {
@@ -76,6 +77,7 @@ extern "C" {
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param) {
   if (!t || (t->item_count && !t->items)) return 0;
+  cancel_mode();
   DialogState prepared;
   prepared.proc = proc;
   prepared.font = template_font(*t, prepared.owns_font);

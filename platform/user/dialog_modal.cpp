@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "backends/backend.h"
+#include "backends/input_wait.h"
 #include "testing_dialogs.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
@@ -55,7 +56,7 @@ void run_modal_loop(HWND dialog, HWND owner, bool idle_messages) {
       continue;
     }
     if (idle_messages && owner) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dialog, 0));
-    if (!backend().input_possible() || !backend().wait_input(timer_wait_ms())) end_unattended(dialog, cancel_sent);
+    if (!input_can_come() || !wait_for_input(timer_wait_ms())) end_unattended(dialog, cancel_sent);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/backend.h"
 #include "user/control_common.h"
 #include "user/edit_text.h"
 
@@ -162,6 +163,31 @@ void type_text(HWND hwnd, EditState& s, std::string typed) {
   if (changed) text_changed(hwnd, s);
 }
 
+// The clipboard holds the selection; a password is never handed out. Pasted text keeps its first line only,
+// without control characters, since the edit has one line.
+void copy_selection(const EditState& s) {
+  const EditText& m = s.model;
+  if (s.password || !m.has_selection()) return;
+  backend().set_clipboard_text(m.text().substr(m.selection_start(), m.selection_end() - m.selection_start()));
+}
+
+void cut_selection(HWND hwnd, EditState& s) {
+  if (s.password || !s.model.has_selection()) return;
+  copy_selection(s);
+  type_text(hwnd, s, "");
+}
+
+void clear_selection(HWND hwnd, EditState& s) {
+  if (s.model.has_selection()) type_text(hwnd, s, "");
+}
+
+void paste(HWND hwnd, EditState& s) {
+  std::string text = backend().clipboard_text();
+  text = text.substr(0, text.find_first_of("\r\n"));
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  if (!text.empty()) type_text(hwnd, s, text);
+}
+
 void on_key(HWND hwnd, EditState& s, WPARAM key) {
   const bool shift = GetKeyState(VK_SHIFT) & 0x8000, control = GetKeyState(VK_CONTROL) & 0x8000;
   EditText& m = s.model;
@@ -175,7 +201,12 @@ void on_key(HWND hwnd, EditState& s, WPARAM key) {
     case VK_HOME: m.move_caret(0, shift); break;
     case VK_END: m.move_caret(m.length(), shift); break;
     case VK_DELETE:
-      if (m.delete_forward()) text_changed(hwnd, s);
+      if (shift) cut_selection(hwnd, s);
+      else if (m.delete_forward()) text_changed(hwnd, s);
+      return;
+    case VK_INSERT:
+      if (shift) paste(hwnd, s);
+      else if (control) copy_selection(s);
       return;
     default: return;
   }
@@ -183,9 +214,14 @@ void on_key(HWND hwnd, EditState& s, WPARAM key) {
 }
 
 void on_char(HWND hwnd, EditState& s, WPARAM ch) {
-  if (ch == '\b') {
-    if (s.model.delete_backward()) text_changed(hwnd, s);
-    return;
+  switch (ch) {
+    case '\b':
+      if (s.model.delete_backward()) text_changed(hwnd, s);
+      return;
+    case 'C' - '@': copy_selection(s); return;
+    case 'V' - '@': paste(hwnd, s); return;
+    case 'X' - '@': cut_selection(hwnd, s); return;
+    default: break;
   }
   if (ch < 0x20 || ch == 0x7F) return;
   type_text(hwnd, s, std::string(1, static_cast<char>(ch)));
@@ -280,6 +316,10 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ENABLE: redraw(hwnd); return 0;
     case WM_KEYDOWN: on_key(hwnd, state_of(hwnd), wParam); return 0;
     case WM_CHAR: on_char(hwnd, state_of(hwnd), wParam); return 0;
+    case WM_CUT: cut_selection(hwnd, state_of(hwnd)); return 0;
+    case WM_COPY: copy_selection(state_of(hwnd)); return 0;
+    case WM_PASTE: paste(hwnd, state_of(hwnd)); return 0;
+    case WM_CLEAR: clear_selection(hwnd, state_of(hwnd)); return 0;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <tuple>
 
 #include "backends/backend.h"
 #include "testing_screen.h"
@@ -198,19 +199,65 @@ void convert_key(const InputEvent& e) {
   add(target, message, static_cast<WPARAM>(vk), lParam);
 }
 
-// Converts the oldest raw event. Events are converted one at a time, only when the queue is read and nothing
-// converted matches, so that capture and focus set while handling one event decide where the next one goes.
-void convert_next() {
-  InputState& s = input();
-  const InputEvent e = s.raw.front();
-  s.raw.pop_front();
-  if (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp)
-    convert_key(e);
-  else
-    convert_mouse(e);
+// A character typed through the user's layout goes to the focus as the key's WM_CHAR would. With Alt held it
+// is a menu mnemonic, which the WM_SYSKEYDOWN already carries.
+void convert_char(const InputEvent& e) {
+  const HWND target = user_state().focus;
+  if (!target || (input().keys[VK_MENU] & 0x80) || e.vk <= 0 || e.vk > 0xFF) return;
+  add(target, WM_CHAR, static_cast<WPARAM>(e.vk), 1);
 }
 
-char char_for_key(int vk, bool shift, bool caps) {
+// Classic programs have no wheel message: each notch scrolls three lines in the nearest window under the
+// cursor that has the scroll bar, horizontally with Shift or for a sideways wheel.
+void convert_wheel(const InputEvent& e) {
+  InputState& s = input();
+  s.cursor = {static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  // Notches count towards the start of the document: up, or left (wheel up with Shift, or a wheel tilted left).
+  const bool shift = s.keys[VK_SHIFT] & 0x80;
+  const int vertical = shift ? 0 : e.notches_y;
+  const int horizontal = shift ? e.notches_y : -e.notches_x;
+  for (const auto& [notches, message, style] : {std::tuple{vertical, UINT{WM_VSCROLL}, DWORD{WS_VSCROLL}},
+                                                std::tuple{horizontal, UINT{WM_HSCROLL}, DWORD{WS_HSCROLL}}}) {
+    if (!notches) continue;
+    HWND target = deepest_window_at(s.cursor, true);
+    while (target && !(window_get(target)->style & style)) target = window_get(target)->parent;
+    if (!target || target == user_state().desktop) continue;
+    const WPARAM step = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < 3 * std::abs(notches); ++i) add(target, message, step, 0);
+    add(target, message, SB_ENDSCROLL, 0);
+  }
+}
+
+// Events are converted one at a time, only when the queue is read and nothing converted matches, so that
+// capture and focus set while handling one event decide where the next one goes.
+void convert(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp: convert_key(e); break;
+    case InputEvent::Kind::Char: convert_char(e); break;
+    case InputEvent::Kind::Wheel: convert_wheel(e); break;
+    default: convert_mouse(e); break;
+  }
+}
+
+bool range_meets(UINT first, UINT last, UINT low, UINT high) { return first <= high && last >= low; }
+
+bool admits(const InputEvent& e, UINT first, UINT last) {
+  if (first == 0 && last == 0) return true;
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+    case InputEvent::Kind::Char: return range_meets(first, last, WM_KEYFIRST, WM_KEYLAST);
+    case InputEvent::Kind::Wheel: return range_meets(first, last, WM_HSCROLL, WM_VSCROLL);
+    default:
+      return range_meets(first, last, WM_MOUSEFIRST, WM_MOUSELAST) ||
+             range_meets(first, last, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+  }
+}
+
+}  // namespace
+
+char key_character(int vk, bool shift, bool caps) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<char>((shift != caps) ? vk : vk + 32);
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<char>('0' + vk - VK_NUMPAD0);
@@ -240,12 +287,11 @@ char char_for_key(int vk, bool shift, bool caps) {
   }
 }
 
-}  // namespace
-
 void input_queue_push(const InputEvent& event) { input().raw.push_back(event); }
 
 bool input_take(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
   auto& converted = input().converted;
+  auto& raw = input().raw;
   while (true) {
     for (auto it = converted.begin(); it != converted.end(); ++it) {
       if (!message_matches(*it, hwnd, first, last)) continue;
@@ -253,8 +299,13 @@ bool input_take(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
       if (remove) converted.erase(it);
       return true;
     }
-    if (input().raw.empty()) return false;
-    convert_next();
+    // Input that the filter does not ask for stays raw, as on the classic system: a job polling for keys must
+    // not route mouse moves (whose WM_SETCURSOR would take down its hourglass).
+    const auto next = std::find_if(raw.begin(), raw.end(), [&](const InputEvent& e) { return admits(e, first, last); });
+    if (next == raw.end()) return false;
+    const InputEvent e = *next;
+    raw.erase(next);
+    convert(e);
   }
 }
 
@@ -278,7 +329,9 @@ BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   const auto& k = input().keys;
   const int vk = static_cast<int>(msg->wParam & 0xFF);
-  char c = char_for_key(vk, k[VK_SHIFT] & 0x80, k[VK_CAPITAL] & 0x01);
+  char c = key_character(vk, k[VK_SHIFT] & 0x80, k[VK_CAPITAL] & 0x01);
+  // Printable characters of plain keys come from the layout's own text when the backend delivers it.
+  if (msg->message == WM_KEYDOWN && backend().text_from_layout() && static_cast<unsigned char>(c) >= ' ') c = 0;
   if ((k[VK_CONTROL] & 0x80) && !(k[VK_MENU] & 0x80)) {
     if (vk >= 'A' && vk <= 'Z') c = static_cast<char>(vk - 'A' + 1);
     else if (vk != VK_RETURN && vk != VK_BACK && vk != VK_ESCAPE) c = 0;
@@ -352,6 +405,14 @@ void inject_key(int vk, bool down) {
 void inject_key_press(int vk) {
   inject_key(vk, true);
   inject_key(vk, false);
+}
+
+void inject_char(BYTE character) { input_queue_push({InputEvent::Kind::Char, 0, 0, 0, character}); }
+
+void inject_wheel(int x, int y, int notches_up) {
+  InputEvent e{InputEvent::Kind::Wheel, x, y, 0, 0};
+  e.notches_y = notches_up;
+  input_queue_push(e);
 }
 
 }  // namespace tavrin_testing

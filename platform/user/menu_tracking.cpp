@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/backend.h"
+#include "backends/input_wait.h"
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
 #include "user/menu_record.h"
@@ -408,7 +409,7 @@ void run_loop(Tracker& t) {
         continue;
       }
       // Headless with nothing more injected, no key or click could ever end the menu: it closes instead.
-      if (!backend().input_possible() || !backend().wait_input(timer_wait_ms())) break;
+      if (!input_can_come() || !wait_for_input(timer_wait_ms())) break;
       continue;
     }
     idle_reported = false;

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "testing.h"
+#include "user/window_manager.h"
 #include "winuser.h"
 
 namespace {
@@ -66,6 +67,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   MessageBoxState& s = state();
   if (!text) text = "";
   if (!caption) caption = "";
+  cancel_mode();
   int answer;
   if (!s.script.empty()) {
     answer = s.script.front();

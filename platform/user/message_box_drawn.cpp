@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/backend.h"
+#include "backends/input_wait.h"
 #include "testing_dialogs.h"
 #include "user/control_common.h"
 #include "user/dialog_manager.h"
@@ -138,7 +139,7 @@ std::vector<HWND> disable_other_windows() {
 }
 
 int present_drawn_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  if (!g_forced && !backend().input_possible()) return answer_unshown(text, caption, style);
+  if (!g_forced && !input_can_come()) return answer_unshown(text, caption, style);
   MessageBeep(style & MB_ICONMASK);
   const BoxRequest request{text, style, buttons_of(style)};
   const UINT mode = style & MB_MODEMASK;
@@ -156,7 +157,7 @@ int present_drawn_message_box(HWND owner, LPCSTR text, LPCSTR caption, UINT styl
 }  // namespace
 
 void install_drawn_message_boxes() {
-  if (backend().input_possible()) set_message_box_presenter(present_drawn_message_box);
+  if (input_can_come()) set_message_box_presenter(present_drawn_message_box);
 }
 
 namespace tavrin_testing {

@@ -1,5 +1,5 @@
 // GetMessage, PeekMessage, PostMessage, SendMessage, DispatchMessage and the rest of the queue.
-// The backend presents the screen whenever the program is about to wait, so every finished paint shows.
+// Every look at the queue may present what changed (at most once per display frame), and every wait does.
 #include "user/message_queue.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "backends/backend.h"
-#include "gdi/screen.h"
+#include "backends/input_wait.h"
 #include "user/window_record.h"
 
 namespace {
@@ -43,8 +43,6 @@ bool peek(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
   return timer_take(msg, hwnd, first, last, remove);
 }
 
-void present() { backend().present(screen_take_dirty()); }
-
 }  // namespace
 
 DWORD tick_now() {
@@ -75,7 +73,7 @@ void queue_reset() {
 TrackResult tracking_message(MSG& msg, int timeout_ms) {
   const DWORD deadline = tick_now() + static_cast<DWORD>(std::max(0, timeout_ms));
   while (true) {
-    backend().wait_input(0);
+    wait_for_input(0);
     if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
@@ -88,14 +86,14 @@ TrackResult tracking_message(MSG& msg, int timeout_ms) {
       DispatchMessage(&msg);
       continue;
     }
-    if (!backend().input_possible()) return TrackResult::Ended;
+    if (!input_can_come()) return TrackResult::Ended;
     int wait = timer_wait_ms();
     if (timeout_ms >= 0) {
       const int32_t remaining = static_cast<int32_t>(deadline - tick_now());
       if (remaining <= 0) return TrackResult::Timeout;
       wait = wait < 0 ? remaining : std::min(wait, static_cast<int>(remaining));
     }
-    if (!backend().wait_input(wait)) return TrackResult::Ended;
+    if (!wait_for_input(wait)) return TrackResult::Ended;
   }
 }
 
@@ -103,12 +101,10 @@ extern "C" {
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   user_state();
-  backend().wait_input(0);
+  desktop_title_follow_active();
+  wait_for_input(0);
   MSG found;
-  if (!peek(found, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
-    present();
-    return FALSE;
-  }
+  if (!peek(found, hwnd, first, last, (remove & PM_REMOVE) != 0)) return FALSE;
   if (msg) *msg = found;
   queue().last = found;
   return TRUE;
@@ -118,7 +114,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   MSG found;
   while (!PeekMessage(&found, hwnd, first, last, PM_REMOVE)) {
     // With no timer and no possible input (headless), nothing could ever end the wait: the loop ends instead.
-    if (!backend().wait_input(timer_wait_ms())) {
+    if (!wait_for_input(timer_wait_ms())) {
       found = MSG{0, WM_QUIT, 0, 0, tick_now(), {}};
       break;
     }
@@ -129,7 +125,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 
 void WaitMessage(void) {
   MSG ignored;
-  if (!PeekMessage(&ignored, 0, 0, 0, PM_NOREMOVE)) backend().wait_input(timer_wait_ms());
+  if (!PeekMessage(&ignored, 0, 0, 0, PM_NOREMOVE)) wait_for_input(timer_wait_ms());
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,8 @@ bool message_matches(const MSG& msg, HWND hwnd, UINT first, UINT last);
 bool input_take(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 void input_forget_window(HWND hwnd);
 void input_reset();
+// The character a key makes on the US layout that the virtual keys follow; 0 for keys without one.
+char key_character(int vk, bool shift, bool caps);
 
 // Paint and timers (paint_messages.cpp, timers.cpp).
 bool paint_take(MSG& msg, HWND hwnd, UINT first, UINT last);

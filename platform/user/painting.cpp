@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backends/presenting.h"
 #include "gdi/dc_target.h"
 #include "user/message_queue.h"
 
@@ -109,6 +110,8 @@ int ReleaseDC(HWND, HDC hdc) {
   const DeviceContext* dc = dc_get(hdc);
   if (!dc || dc->kind != DcKind::Display) return 0;
   dc_destroy(hdc);
+  // What was drawn shows now, as it did on the classic system; EndPaint comes through here too.
+  present_changes(PresentWhen::Soon);
   return 1;
 }
 
@@ -129,9 +132,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   *ps = {};
   ps->hdc = hdc;
   ps->rcPaint = area.bounds().to_rect();
-  ps->fErase = TRUE;
-  if (erase)
-    ps->fErase = send_to(hwnd, (w->style & WS_MINIMIZE) ? WM_ICONERASEBKGND : WM_ERASEBKGND, hdc, 0) == 0;
+  // fErase asks the program to erase only when an erase was due and no WM_ERASEBKGND handler did it.
+  ps->fErase = erase && send_to(hwnd, (w->style & WS_MINIMIZE) ? WM_ICONERASEBKGND : WM_ERASEBKGND, hdc, 0) == 0;
   return hdc;
 }
 

@@ -118,11 +118,39 @@ void reorder(Window& w, HWND after) {
 
 }  // namespace
 
+void fit_to_new_desktop(Window& w, int width, int height) {
+  if (w.style & WS_MAXIMIZE) {
+    // Maximised again over the new size; where it returns to stays as it was.
+    const IRect normal = w.normal_rect;
+    w.style &= ~WS_MAXIMIZE;
+    maximize(w);
+    if (Window* still = window_get(w.handle)) still->normal_rect = normal;
+    return;
+  }
+  if (w.style & WS_MINIMIZE) return;
+  // A normal window stays where it is unless its caption left the screen: then it moves just enough that the
+  // user can take hold of the caption again.
+  const int caption = std::max(GetSystemMetrics(SM_CYCAPTION), 8);
+  const int reach = caption * 2;
+  const int x = std::clamp(w.rect.left, std::min(0, reach - w.rect.width()), std::max(0, width - reach));
+  const int y = std::clamp(w.rect.top, 0, std::max(0, height - caption));
+  if (x != w.rect.left || y != w.rect.top) apply_rect(w, w.rect.offset(x - w.rect.left, y - w.rect.top), true, false);
+}
+
 IRect icon_slot_rect(const IRect& area, int slot) {
   const int spacing = GetSystemMetrics(SM_CXICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   const int per_row = std::max(1, area.width() / spacing);
   const int x = area.left + (slot % per_row) * spacing + (spacing - icon) / 2;
-  const int y = area.bottom - (slot / per_row + 1) * spacing + 8;
+  // The icon sits high enough in its slot that a title of two lines still fits beneath it.
+  const HDC hdc = GetDC(0);
+  const HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  SelectObject(hdc, old);
+  ReleaseDC(0, hdc);
+  const int below = icon + 2 + 2 * tm.tmHeight;  // the icon, the gap and two lines of title
+  const int y = area.bottom - (slot / per_row + 1) * spacing + std::clamp(spacing - below, 0, 8) -
+                std::max(0, below - spacing);
   return {x, y, x + icon, y + icon};
 }
 

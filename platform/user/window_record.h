@@ -96,6 +96,8 @@ Region visible_region(const Window& w, bool client_only);
 std::vector<HWND> windows_in_paint_order();
 // Called by the backend when the screen changed size.
 void user_screen_resized(int width, int height);
+// Gives the OS window the title of the active program window when it changed (cheap enough for every poll).
+void desktop_title_follow_active();
 
 // ---- Calling window procedures ------------------------------------------------------------
 LRESULT send_to(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "gdi/dc_target.h"
 #include "gdi/screen.h"
 #include "user/system_look.h"
+#include "user/window_manager.h"
 #include "user/window_record.h"
 
 namespace {
@@ -18,6 +19,10 @@ LRESULT CALLBACK DesktopWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     FillRect(static_cast<HDC>(wParam), &r, brush);
     DeleteObject(brush);
     return 1;
+  }
+  if (msg == WM_CLOSE) {  // the OS window was closed
+    end_session();
+    return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -58,6 +63,9 @@ void user_screen_resized(int width, int height) {
   desktop->rect = desktop->client = {0, 0, width, height};
   layout_changed();
   InvalidateRect(0, nullptr, TRUE);
+  const std::vector<HWND> tops = desktop->children;
+  for (HWND h : tops)
+    if (Window* w = window_get(h)) fit_to_new_desktop(*w, width, height);
 }
 
 void layout_changed() { ++user_state().layout_generation; }

@@ -406,7 +406,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (!enable) {
     UserState& s = user_state();
     if (s.focus && in_subtree(hwnd, s.focus)) SetFocus(0);
-    if (s.capture && in_subtree(hwnd, s.capture)) s.capture = 0;
+    if (s.capture && in_subtree(hwnd, s.capture)) cancel_mode();
   }
   send_to(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return was_disabled;
