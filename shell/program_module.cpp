@@ -2,7 +2,9 @@
 // loads a string, since MPError reads its texts through hInst.
 #include "program_module.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "dialog_templates.h"
 #include "file_dialog_templates.h"
 #include "menu.h"
+#include "program_icon.h"
 #include "program_strings.h"
 
 namespace {
@@ -29,8 +32,13 @@ std::vector<ResourceItem> joined(std::initializer_list<std::span<const ResourceI
 HINSTANCE RegisterTavrinProgram() {
   static const std::vector<ResourceItem> resources =
       joined({kFileDialogTemplates, kCodecDialogResources, {kShellResources, kShellResourceCount}});
+  static const ResourceIcon icon = [] {
+    ResourceIcon made{kProgramIcon, {}};
+    std::copy(std::begin(kProgramIconRows), std::end(kProgramIconRows), made.rows);
+    return made;
+  }();
   static const ModuleDefinition program_module = {
-      "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(),
+      "TAVRIN", nullptr, 0, kProgramStrings, kProgramStringCount, resources.data(), resources.size(), &icon, 1,
   };
   hInst = RegisterProgramModule(&program_module);
   return hInst;

@@ -192,6 +192,10 @@ LRESULT CALLBACK QIMFrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_QUERYENDSESSION:
       BringWindowToTop(hwnd);
       return QueryCloseAllChildren();
+    case WM_ENDSESSION:
+      // Closing the desktop window ends the session; the frame goes as if closed, so the list is written.
+      if (wParam) DestroyWindow(hwnd);
+      return 0;
     case WM_DESTROY: on_destroy(hwnd); return 0;
     case WM_COMMAND: CommandHandler(hwnd, wParam, lParam); return 0;
     case WM_MENUSELECT: on_menu_select(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "program_icon.h"
 #include "single_instance.h"
 #include "windows.h"
 
 // Window classes and the frame's child ids.
 constexpr int kStatusBarId = 3246;
 constexpr int kMDIClientId = 3245;
-constexpr WORD kProgramIcon = 3;
 
 // The program: returns 0 in every case. hPrevInstance nonzero means another instance holds the lock.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
