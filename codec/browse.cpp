@@ -52,8 +52,8 @@ void list_directory(HWND dialog, const std::string& dir) {
 
 void UpdateListBox(HWND dialog) { list_directory(dialog, CurrentPath); }
 
-void ChangeDefExt(char (&ext)[kExtChars], const char* spec) {
-  const char* dot = std::strchr(spec, '.');
+void ChangeDefExt(char (&ext)[kExtChars], const char* typed_pattern) {
+  const char* dot = std::strchr(typed_pattern, '.');
   if (!dot || std::strpbrk(dot, "*?")) return;
   copy_if_fits(ext, dot);
 }
@@ -82,12 +82,12 @@ TypedName browse_typed_name(HWND dialog, const char* typed) {
   if (has_wildcard(name)) {
     std::string dir, pattern;
     SeparateFile(name, dir, pattern);
-    char spec[kPathChars];
-    if (!copy_if_fits(spec, pattern.empty() ? std::string("*.*") : pattern) || dir.size() >= kPathChars) {
+    char new_pattern[kPathChars];
+    if (!copy_if_fits(new_pattern, pattern.empty() ? std::string("*.*") : pattern) || dir.size() >= kPathChars) {
       MessageBeep(0);
       return TypedName::Listed;
     }
-    std::memcpy(DefSpec, spec, sizeof DefSpec);
+    std::memcpy(DefSpec, new_pattern, sizeof DefSpec);
     ChangeDefExt(DefExt, DefSpec);
     list_directory(dialog, dir.empty() ? CurrentPath : dir);
   } else if (is_directory(name)) {

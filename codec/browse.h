@@ -19,7 +19,7 @@ extern char DefExt[kExtChars];        // the extension a typed name without one 
 // into 801. CurrentPath then holds the directory now current, so the next listing comes back to it.
 void UpdateListBox(HWND dialog);
 // Takes the extension of a pattern such as "*.qt" as the default extension; "*.*" leaves it as it is.
-void ChangeDefExt(char (&ext)[kExtChars], const char* spec);
+void ChangeDefExt(char (&ext)[kExtChars], const char* typed_pattern);
 // Splits a name after its last '/': the directory part (with the '/') and the pattern. No '/': no directory.
 void SeparateFile(const std::string& name, std::string& dir, std::string& pattern);
 // Appends the extension when the file part of the name has no '.'.

@@ -21,7 +21,7 @@ namespace {
 
 struct Borrowed {
   std::string directory;
-  char spec[kPathChars];
+  char pattern[kPathChars];
   char ext[kExtChars];
   char path[kPathChars];
 };
@@ -37,7 +37,7 @@ void open_table_dialog(HWND dialog, tagJPEGLOADSTRUCT* record) {
   open_dialog.record = record;
   Borrowed& b = open_dialog.borrowed;
   b.directory = Get_Current_Path();
-  std::memcpy(b.spec, DefSpec, sizeof b.spec);
+  std::memcpy(b.pattern, DefSpec, sizeof b.pattern);
   std::memcpy(b.ext, DefExt, sizeof b.ext);
   std::memcpy(b.path, CurrentPath, sizeof b.path);
 
@@ -61,7 +61,7 @@ void open_table_dialog(HWND dialog, tagJPEGLOADSTRUCT* record) {
 void end_table_dialog(HWND dialog, int result) {
   const Borrowed& b = open_dialog.borrowed;
   if (chdir(b.directory.c_str()) != 0) MessageBeep(0);
-  std::memcpy(DefSpec, b.spec, sizeof DefSpec);
+  std::memcpy(DefSpec, b.pattern, sizeof DefSpec);
   std::memcpy(DefExt, b.ext, sizeof DefExt);
   std::memcpy(CurrentPath, b.path, sizeof CurrentPath);
   EndDialog(dialog, result);

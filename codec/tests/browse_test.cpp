@@ -31,7 +31,7 @@ TEST(Browse, SeparateFileSplitsAfterTheLastSlash) {
 }
 
 struct ExtensionCase {
-  const char* spec;
+  const char* typed_pattern;
   const char* ext;  // DefExt after ChangeDefExt, starting from ".jif"
 };
 
@@ -43,8 +43,8 @@ constexpr ExtensionCase kExtensions[] = {
 TEST(Browse, ChangeDefExtTakesOnlyAPlainExtensionThatFits) {
   for (const ExtensionCase& c : kExtensions) {
     char ext[kExtChars] = ".jif";
-    ChangeDefExt(ext, c.spec);
-    EXPECT_STREQ(ext, c.ext) << c.spec;
+    ChangeDefExt(ext, c.typed_pattern);
+    EXPECT_STREQ(ext, c.ext) << c.typed_pattern;
   }
 }
 

@@ -41,7 +41,7 @@ void DialogTest::SetUp() {
   char pattern[] = "/tmp/tavrin_dialogs_XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   m_program = std::string(pattern) + "/program/";
-  m_work = std::string(pattern) + "/work/";
+  m_work = std::string(pattern) + "/documents/";
   for (const std::string& dir : {m_program + "qttable", m_program + "bndtable", m_work}) {
     std::filesystem::create_directories(dir);
   }
