@@ -8,7 +8,6 @@
 
 #include "GBLDATA.h"
 #include "imgbank.h"
-#include "scan_output.h"
 #include "testing_dialogs.h"
 #include "testing_screen.h"
 #include "twain.h"
@@ -115,23 +114,4 @@ std::vector<HWND> AcquireTest::documents() const {
 
 bool AcquireTest::menu_enabled(UINT command) const {
   return !(GetMenuState(hMainMenu, command, MF_BYCOMMAND) & MF_GRAYED);
-}
-
-std::vector<BYTE> expected_rows(const ScanSettings& scan) {
-  VirtualSettings settings;
-  settings.kind = scan.kind;
-  settings.width = scan.width;
-  settings.height = scan.height;
-  settings.bits = scan.bits;
-  VirtualPicture picture;
-  EXPECT_EQ(render_picture(settings, &picture), PictureResult::Made);
-  return picture.rows;
-}
-
-std::vector<BYTE> rows_of_image(DWORD image, int width, int height, int bits) {
-  const size_t stride = static_cast<size_t>(row_bytes(width, bits));
-  std::vector<BYTE> rows(stride * static_cast<size_t>(height));
-  const RECT all{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
-  EXPECT_FALSE(imgbank_failed(READ_RECT(image, &all, rows.data(), kRectPacked)));
-  return rows;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_rows_support.h"
 #include "program_fixture.h"
 #include "virtual_picture.h"
 
@@ -35,8 +36,3 @@ class AcquireTest : public ProgramTest {
 
   std::string m_config;
 };
-
-// The picture the virtual source makes of the settings, rows packed and padded to 4 bytes.
-std::vector<BYTE> expected_rows(const ScanSettings& scan);
-// The rows of an image object in the same form.
-std::vector<BYTE> rows_of_image(DWORD image, int width, int height, int bits);

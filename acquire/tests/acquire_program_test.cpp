@@ -73,7 +73,8 @@ TEST_P(ScanIntoDocument, F4AndScanMakeAnUntitledModifiedDocumentOfThePicture) {
   EXPECT_EQ(header.wiWidth, c.scan.width);
   EXPECT_EQ(header.wiHeight, c.scan.height);
   EXPECT_EQ(header.wiFilebpp, c.scan.bits);
-  EXPECT_EQ(rows_of_image(image, c.scan.width, c.scan.height, c.scan.bits), expected_rows(c.scan));
+  EXPECT_EQ(rows_of_image(image, c.scan.width, c.scan.height, c.scan.bits),
+            virtual_source_rows(c.scan.kind, c.scan.width, c.scan.height, c.scan.bits));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScanIntoDocument, ::testing::ValuesIn(kScans),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imgbank.h"
+#include "picture_rows_support.h"
 #include "testing.h"
 #include "virtual_dialog.h"
 #include "virtual_picture.h"
@@ -40,25 +41,6 @@ void scan_with(ProgramDriver& program, const Scan& scan, bool unknown_size = fal
   SetDlgItemText(dialog, kVirtualFile, scan.file.c_str());
   program.press(IDOK);
   ASSERT_EQ(program.pump_for_notice(), MSG_XFERREADY);
-}
-
-std::vector<BYTE> expected_rows(const Scan& scan) {
-  VirtualSettings settings;
-  settings.kind = scan.kind;
-  settings.width = scan.width;
-  settings.height = scan.height;
-  settings.bits = scan.bits;
-  VirtualPicture picture;
-  EXPECT_EQ(render_picture(settings, &picture), PictureResult::Made);
-  return picture.rows;
-}
-
-std::vector<BYTE> rows_of_image(DWORD image, int width, int height, int bits) {
-  const size_t stride = static_cast<size_t>(row_bytes(width, bits));
-  std::vector<BYTE> rows(stride * static_cast<size_t>(height));
-  RECT all{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
-  EXPECT_FALSE(imgbank_failed(READ_RECT(image, &all, rows.data(), kRectPacked)));
-  return rows;
 }
 
 struct MechanismCase {
@@ -96,7 +78,7 @@ TEST_P(VirtualMechanisms, DeliverThePictureOfTheSettings) {
   EXPECT_EQ(+image.info.ImageWidth, c.scan.width);
   EXPECT_EQ(+image.info.ImageLength, c.scan.height);
   EXPECT_EQ(+image.info.BitsPerPixel, c.scan.bits);
-  const std::vector<BYTE> expected = expected_rows(c.scan);
+  const std::vector<BYTE> expected = virtual_source_rows(c.scan.kind, c.scan.width, c.scan.height, c.scan.bits);
   if (c.mechanism == TWSX_NATIVE) {
     int width = 0, height = 0, bits = 0;
     EXPECT_EQ(rows_of_dib(image.dib, &width, &height, &bits), expected);
