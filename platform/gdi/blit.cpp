@@ -19,7 +19,7 @@ void transfer(DeviceContext& dc, DcTarget& target, const IRect& area, uint8_t ro
   Painter painter(*target.surface, target.clip);
   const bool uses_source = rop3_uses_source(rop);
   const BrushSource brush = brush_source(dc, dc.state.brush, target);
-  // Read the whole source first: it may be this very surface. Pixels without a source are left alone.
+  // The source is read in runs before anything is written; pixels without a source are left alone.
   std::vector<uint32_t> buffer;
   std::vector<uint8_t> row_present;
   int present_left = shown.left, present_right = shown.left;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kCanvasWidth = 33, kCanvasHeight = 25;
+constexpr int kPaletteSize = 16;  // small, since the 8-bit display searches it for every colour of a table
 
 // A memory DC over a display-compatible bitmap (monochrome on the 1-bit display).
 struct Canvas {
@@ -81,8 +82,11 @@ Dib make_dib(int bit_count, int width, int height, bool top_down, UINT usage) {
                           static_cast<WORD>(bit_count), BI_RGB, 0, 0, 0, 0, 0};
   std::memcpy(dib.info.data(), &header, sizeof header);
   for (size_t i = sizeof header; i < dib.info.size(); ++i) dib.info[i] = noise();
-  if (usage == DIB_PAL_COLORS) {  // indexes into a palette of a few entries
-    for (int i = 0; i < entries; ++i) dib.info[sizeof header + 2 * i + 1] = 0;
+  if (usage == DIB_PAL_COLORS) {  // indexes into the palette of kPaletteSize entries
+    for (int i = 0; i < entries; ++i) {
+      dib.info[sizeof header + 2 * i] %= kPaletteSize;
+      dib.info[sizeof header + 2 * i + 1] = 0;
+    }
   }
   const size_t stride = ((static_cast<size_t>(width) * bit_count + 31) / 32) * 4;
   dib.bits.resize(stride * height);
@@ -91,12 +95,12 @@ Dib make_dib(int bit_count, int width, int height, bool top_down, UINT usage) {
 }
 
 HPALETTE make_palette() {
-  std::vector<BYTE> storage(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  std::vector<BYTE> storage(sizeof(LOGPALETTE) + (kPaletteSize - 1) * sizeof(PALETTEENTRY));
   auto* log = reinterpret_cast<LOGPALETTE*>(storage.data());
   log->palVersion = 0x300;
-  log->palNumEntries = 256;
-  for (int i = 0; i < 256; ++i)
-    log->palPalEntry[i] = {static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3), 0};
+  log->palNumEntries = kPaletteSize;
+  for (int i = 0; i < kPaletteSize; ++i)
+    log->palPalEntry[i] = {static_cast<BYTE>(i * 17), static_cast<BYTE>(255 - i * 13), static_cast<BYTE>(i * 5), 0};
   return CreatePalette(log);
 }
 
@@ -254,13 +258,13 @@ TEST_P(GdiCopyPaths, DibRowRunsHoldTheSinglePixels) {
 
 INSTANTIATE_TEST_SUITE_P(DisplayDepths, GdiCopyPaths, ::testing::Values(24, 8, 1));
 
-class GdiCopyOverlap : public ::testing::Test {
+class GdiCopy : public ::testing::Test {
  protected:
   void SetUp() override { tavrin_testing::set_display_depth(24); }
 };
 
 // A copy within one bitmap reads the source as it was before the copy, in every direction.
-TEST_F(GdiCopyOverlap, CopyWithinOneBitmapReadsTheSourceFirst) {
+TEST_F(GdiCopy, CopyWithinOneBitmapReadsTheSourceFirst) {
   const Dib dib = make_dib(24, kCanvasWidth, kCanvasHeight, false, DIB_RGB_COLORS);
   Canvas canvas, reference, original;
   SetDIBitsToDevice(original.dc, 0, 0, kCanvasWidth, kCanvasHeight, 0, 0, 0, kCanvasHeight, dib.bits.data(),
@@ -280,7 +284,7 @@ TEST_F(GdiCopyOverlap, CopyWithinOneBitmapReadsTheSourceFirst) {
 }
 
 // SetDIBitsToDevice with a band of rows draws exactly those rows of the whole picture, wherever they fall.
-TEST_F(GdiCopyOverlap, DibBandsDrawTheirRowsOfTheWholePicture) {
+TEST_F(GdiCopy, DibBandsDrawTheirRowsOfTheWholePicture) {
   const int width = 13, height = 9;
   for (const int start : {0, 2, 5}) {
     const int lines = 3;
