@@ -32,7 +32,7 @@ int fill_from_dib(HDC hdc, BitmapObject& bitmap, UINT start, UINT lines, const v
   for (int r = 0; r < count; ++r) {
     const int y = s.height - 1 - (first + r);  // DIB rows count from the bottom
     if (y < 0 || y >= s.height) continue;
-    for (int x = 0; x < std::min(s.width, dib.width); ++x) s.row(y)[x] = dib.pixel(x, r);
+    dib.read_row(r, ColumnRun{}, std::min(s.width, dib.width), s.row(y));
   }
   return count;
 }

@@ -43,9 +43,17 @@ bool dib_source(const DeviceContext& dc, const BITMAPINFO* info, const void* bit
   return true;
 }
 
+// Consecutive 24-bit pixels, the commonest rows of all. Each pixel but the last reads the next one's first byte
+// too, so that the compiler can load each pixel as one word; that byte is masked off.
+static void copy_bgr_run(const uint8_t* p, int count, uint32_t* out) {
+  int i = 0;
+  for (; i + 1 < count; ++i, p += 3)
+    out[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24) & 0xFFFFFFu;
+  if (i < count) out[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+}
+
 uint32_t DibSource::pixel(int x, int y) const {
-  const int stored_row = top_down ? height - 1 - y : y;
-  const uint8_t* row = bits + static_cast<size_t>(stored_row) * stride;
+  const uint8_t* row = row_bits(y);
   switch (bit_count) {
     case 1: return colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
     case 4: return colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
@@ -57,5 +65,29 @@ uint32_t DibSource::pixel(int x, int y) const {
     }
     case 24: return nearest_device_pixel((row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x]);
     default: return nearest_device_pixel((row[4 * x + 2] << 16) | (row[4 * x + 1] << 8) | row[4 * x]);
+  }
+}
+
+void DibSource::read_row(int y, const ColumnRun& columns, int count, uint32_t* out) const {
+  const uint8_t* row = row_bits(y);
+  // On the 24-bit display every colour shows as itself, so true-colour rows need no nearest-colour search.
+  const bool true_colour = display_depth() == 24;
+  if (bit_count == 8) {
+    const uint32_t* table = colours.data();
+    read_run(columns, count, out, [row, table](int x) { return table[row[x]]; });
+  } else if (bit_count == 24 && true_colour && !columns.map) {
+    copy_bgr_run(row + 3 * static_cast<size_t>(columns.first), count, out);
+  } else if (bit_count == 24 && true_colour) {
+    read_run(columns, count, out, [row](int x) {
+      const uint8_t* p = row + 3 * x;
+      return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+    });
+  } else if (bit_count == 32 && true_colour) {
+    read_run(columns, count, out, [row](int x) {
+      const uint8_t* p = row + 4 * x;
+      return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+    });
+  } else {
+    read_run(columns, count, out, [this, y](int x) { return pixel(x, y); });
   }
 }

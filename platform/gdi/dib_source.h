@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gdi/axis_map.h"
 #include "gdi/gdi_objects.h"
 
 struct DibSource {
@@ -17,6 +18,13 @@ struct DibSource {
 
   // Pixel at column x of DIB row y counted from the bottom, as the classic functions count rows.
   uint32_t pixel(int x, int y_from_bottom) const;
+  // The same pixels for a run of columns of one row, a whole row at a time for the common depths.
+  void read_row(int y_from_bottom, const ColumnRun& columns, int count, uint32_t* out) const;
+
+ private:
+  const uint8_t* row_bits(int y_from_bottom) const {
+    return bits + static_cast<size_t>(top_down ? height - 1 - y_from_bottom : y_from_bottom) * stride;
+  }
 };
 
 // False for a malformed or unsupported header (RLE, other depths) or missing bits.
