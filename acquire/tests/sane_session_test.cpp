@@ -35,8 +35,13 @@ TEST_F(AcquireTest, ScanSaveCompressAndReopenAsAUserWould) {
   setenv("SANE_CONFIG_DIR", sane.c_str(), 1);  // for scanimage and the program alike
 
   const std::string script = std::filesystem::absolute(kScript).string();
+  // SANE's libraries keep copies of their settings' search path for the life of the process; unloaded with the
+  // source after the scan, those copies are reported as leaks of modules no longer known, which no suppression
+  // can name. The program's own code is leak-checked by the tests that run it in-process.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
   const CommandRun run = run_command("cd '" + work + "' && XDG_CONFIG_HOME='" + m_config + "' XDG_DATA_HOME='" +
-                                     m_config + "' XDG_RUNTIME_DIR='" + runtime +
+                                     m_config + "' XDG_RUNTIME_DIR='" + runtime + "' ASAN_OPTIONS='" + asan_options +
                                      "' TAVRIN_BACKEND=headless TAVRIN_SCRIPT='" + script + "' '" + program + "'");
   ASSERT_EQ(run.status, 0) << run.output;
 

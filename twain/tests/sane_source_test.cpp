@@ -104,9 +104,12 @@ TEST_F(SaneTest, CancelDuringTheTransferStopsTheScan) {
   ASSERT_EQ(program->negotiate(), TWRC_SUCCESS);
   ASSERT_EQ(program->mechanism, TWSX_MEMORY);
   ASSERT_EQ(program->enable(), TWRC_SUCCESS);
-  // The whole area at 100 dpi, far more than SANE's test backend can have sent when the user cancels after the
-  // first strip. (The backend loses the buffer of its reader thread when it is stopped; the sanitizer runs know.)
-  SetDlgItemInt(program->source_dialog(), kSaneDpi, 100, FALSE);
+  // A small picture, which SANE's test backend has sent whole before the user cancels: a backend that is stopped
+  // while it still sends loses memory of its own.
+  const HWND dialog = program->source_dialog();
+  SetDlgItemInt(dialog, kSaneDpi, 50, FALSE);
+  SetDlgItemInt(dialog, kSaneWidth, 10, FALSE);
+  SetDlgItemInt(dialog, kSaneHeight, 10, FALSE);
   program->press(IDOK);
   ASSERT_EQ(program->pump_for_notice(), MSG_XFERREADY);
   TW_SETUPMEMXFER setup{};

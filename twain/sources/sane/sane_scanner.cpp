@@ -2,14 +2,10 @@
 // backend that rounds a value (resolution, area) is read back, so the picture's description is what it scanned.
 #include "sane_scanner.h"
 
-#include <dlfcn.h>
-#include <link.h>
 #include <sane/saneopts.h>
 
 #include <cstring>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "sane_rows.h"
 
@@ -156,23 +152,6 @@ SANE_Status buffer_whole_picture(SaneScan* scan) {
   return rows > 0 ? SANE_STATUS_GOOD : SANE_STATUS_IO_ERROR;
 }
 
-// SANE's libraries keep data for the life of the process (each copies the configuration search path once), which
-// is lost whenever they are unloaded, as they would be with this module after every acquisition. So libsane and
-// the backends it has loaded stay in memory from their first use until the program ends.
-void keep_sane_loaded() {
-  std::vector<std::string> loaded;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* names) {
-        const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
-        if (slash && std::strncmp(slash + 1, "libsane", 7) == 0)
-          static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
-        return 0;
-      },
-      &loaded);
-  // Outside the walk, which holds the loader's lock.
-  for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 }  // namespace
 
 TW_UINT16 condition_of(SANE_Status status) {
@@ -201,9 +180,7 @@ void sane_library_stop() { sane_exit(); }
 std::vector<SaneDevice> sane_devices() {
   std::vector<SaneDevice> devices;
   const SANE_Device** list = nullptr;
-  const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
-  keep_sane_loaded();  // the backends are loaded now
-  if (status != SANE_STATUS_GOOD || !list) return devices;
+  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return devices;
   for (const SANE_Device** device = list; *device; ++device) {
     const SANE_Device& d = **device;
     devices.push_back({d.name, std::string(d.vendor) + " " + d.model + " (" + d.name + ")"});
