@@ -1,10 +1,14 @@
 // Scanning through the running program: F4 opens the default source's dialog, Scan brings one new untitled
 // document holding the source's picture whatever the transfer mechanism, Cancel brings none, Select Source
-// changes the source F4 opens, and a source that cannot tell the size of a memory transfer is refused.
+// changes the source F4 opens (and, cancelled, changes nothing), and a source that cannot tell the size of a memory
+// transfer is refused.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GBLDATA.h"
 #include "acquire_fixture.h"
+#include "dc_state.h"
 #include "imgbank.h"
 #include "menu.h"
 #include "qimchild.h"
@@ -18,6 +22,14 @@ using tavrin_testing::recorded_message_boxes;
 
 constexpr char kVirtual[] = "Virtual Source";
 constexpr char kVorta[] = "Virtual VORTA Source";
+
+// The first line of a file; empty when there is none.
+std::string first_line(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
 
 std::string window_title(HWND hwnd) {
   char text[64] = {};
@@ -143,6 +155,44 @@ TEST_F(AcquireTest, SelectSourceChoiceIsTheSourceF4Opens) {
   pump();
   EXPECT_NE(source_dialog(kVorta), 0);
   EXPECT_EQ(source_dialog(kVirtual), 0);
+}
+
+// The user moves the selection in Select Source and then cancels: nothing is said, the manager is closed again,
+// the default stays as it was (or unchosen), and F4 opens the same source as before.
+TEST_F(AcquireTest, CancelledSelectSourceChangesNothing) {
+  struct Case {
+    const char* stored;  // the user's earlier choice; nullptr: none yet
+    const char* opened;
+  };
+  const std::string default_file = m_config + "/tavrin/twain-source";
+  for (const Case& c : {Case{kVorta, kVorta}, Case{nullptr, kVirtual}}) {
+    std::filesystem::remove(default_file);
+    if (c.stored) choose_default(c.stored);
+    bool shown = false;
+    tavrin_testing::on_next_dialog([&](HWND dialog) {
+      shown = true;
+      SendDlgItemMessage(dialog, 101, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("SANE Scanner"));
+      RECT cancel;
+      GetWindowRect(GetDlgItem(dialog, IDCANCEL), &cancel);
+      tavrin_testing::inject_click((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+    });
+    SendMessage(hwndFrame, WM_COMMAND, IDM_SELECTSOURCE, 0);
+    pump();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(recorded_message_boxes().empty());
+    EXPECT_EQ(DCDSMOpen, 0);
+    EXPECT_EQ(hDSMDLL, 0);
+    EXPECT_EQ(first_line(default_file), c.stored ? std::string("source ") + c.stored : "");
+    EXPECT_TRUE(menu_enabled(IDM_ACQUIRE));
+    EXPECT_TRUE(menu_enabled(IDM_SELECTSOURCE));
+    SendMessage(hwndFrame, WM_COMMAND, IDM_ACQUIRE, 0);
+    pump();
+    const HWND dialog = source_dialog(c.opened);
+    ASSERT_NE(dialog, 0) << c.opened;
+    press(dialog, IDCANCEL);
+    EXPECT_TRUE(documents().empty());
+  }
 }
 
 TEST_F(AcquireTest, FileMenuKeepsItsFirstEntriesAndEndsWithExit) {

@@ -1,6 +1,7 @@
 // The "Select Source" dialog: modal, owned by the program's window, listing the sources in catalog order.
 #include "select_source_dialog.h"
 
+#include "centre_over_owner.h"
 #include "windows.h"
 
 namespace {
@@ -31,6 +32,7 @@ void choose(HWND dialog) {
 BOOL CALLBACK SelectSourceDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
+      centre_over_owner(dialog);
       fill_list(dialog);
       return FALSE;  // the focus is set already
     case WM_COMMAND:

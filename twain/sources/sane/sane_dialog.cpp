@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "centre_over_owner.h"
 #include "sane_source.h"
 
 namespace {
@@ -21,8 +22,8 @@ const DialogItemTemplate kItems[] = {
     {"Area in mm, empty for all:", 0, "STATIC", kVisible | SS_LEFT, 6, 40, 120, 8},
     {"&Left:", 0, "STATIC", kVisible | SS_LEFT, 6, 54, 18, 8},
     {"", kSaneLeft, "EDIT", kVisible | WS_BORDER | WS_TABSTOP, 24, 52, 22, 12},
-    {"&Top:", 0, "STATIC", kVisible | SS_LEFT, 52, 54, 16, 8},
-    {"", kSaneTop, "EDIT", kVisible | WS_BORDER | WS_TABSTOP, 68, 52, 22, 12},
+    {"&Top:", 0, "STATIC", kVisible | SS_LEFT, 50, 54, 18, 8},
+    {"", kSaneTop, "EDIT", kVisible | WS_BORDER | WS_TABSTOP, 70, 52, 22, 12},
     {"&Width:", 0, "STATIC", kVisible | SS_LEFT, 96, 54, 24, 8},
     {"", kSaneWidth, "EDIT", kVisible | WS_BORDER | WS_TABSTOP, 120, 52, 22, 12},
     {"&Height:", 0, "STATIC", kVisible | SS_LEFT, 148, 54, 28, 8},
@@ -139,7 +140,10 @@ void cancel() {
 
 BOOL CALLBACK SaneSourceDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
-    case WM_INITDIALOG: show_settings(dialog); return TRUE;
+    case WM_INITDIALOG:
+      centre_over_owner(dialog);
+      show_settings(dialog);
+      return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) scan(dialog);
       else if (wParam == IDCANCEL) cancel();

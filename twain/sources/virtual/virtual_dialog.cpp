@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "centre_over_owner.h"
 #include "virtual_source.h"
 
 namespace {
@@ -103,7 +104,10 @@ void scan(HWND dialog) {
 
 BOOL CALLBACK VirtualSourceDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
-    case WM_INITDIALOG: show_settings(dialog); return TRUE;
+    case WM_INITDIALOG:
+      centre_over_owner(dialog);
+      show_settings(dialog);
+      return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) scan(dialog);
       else if (wParam == IDCANCEL) virtual_cancel();
