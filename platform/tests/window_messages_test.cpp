@@ -89,6 +89,28 @@ TEST_F(WindowMessages, ActivationMovesBetweenTopLevelWindows) {
   EXPECT_EQ(GetTopWindow(0), first);  // activation brings it to the top
 }
 
+TEST_F(WindowMessages, OwnedWindowsStayAboveTheirOwner) {
+  const HWND owner = make_top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, "Owner");
+  const HWND dialog = CreateWindow("Recorder", "Dialog", WS_POPUP | WS_VISIBLE, 50, 50, 100, 80, owner, 0, 0, nullptr);
+  const HWND nested = CreateWindow("Recorder", "Nested", WS_POPUP | WS_VISIBLE, 60, 60, 50, 40, dialog, 0, 0, nullptr);
+  const HWND other = make_top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150, "Other");
+  ASSERT_EQ(GetTopWindow(0), other);
+  const std::vector<HWND> expected = {nested, dialog, owner, other};
+  const auto z_order = [] {
+    std::vector<HWND> order;
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+    return order;
+  };
+  SetActiveWindow(owner);
+  EXPECT_EQ(z_order(), expected);
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  BringWindowToTop(owner);
+  EXPECT_EQ(z_order(), expected);
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(z_order(), expected);
+}
+
 TEST_F(WindowMessages, FocusMovesWithKillAndSet) {
   const HWND top = make_top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
   const HWND a = make_child(top, WS_VISIBLE, 0, 0, 50, 20, 1);

@@ -28,14 +28,7 @@ HWND activate_window(HWND top, int how) {
   }
   if (!(w = window_get(top))) return previous;
   s.active = top;
-  Window* desktop = window_get(s.desktop);
-  if (!desktop->children.empty() && desktop->children.front() != top) {
-    auto& tops = desktop->children;
-    tops.erase(std::remove(tops.begin(), tops.end(), top), tops.end());
-    tops.insert(tops.begin(), top);
-    layout_changed();
-    if (w->style & WS_VISIBLE) invalidate_screen(screen_window_rect(*w));
-  }
+  raise_with_owned(top);
   if (display_is_palette_device()) send_to(top, WM_QUERYNEWPALETTE, 0, 0);
   if (!window_get(top)) return previous;
   send_to(top, WM_NCACTIVATE, TRUE, 0);

@@ -10,6 +10,9 @@ void show_internal(Window& w, bool show);
 void fit_to_new_desktop(Window& w, int width, int height);
 // The place of the n-th icon along the bottom of an area, left to right, rows upwards.
 IRect icon_slot_rect(const IRect& area, int slot);
+// Puts a top-level window at the top with the windows it owns above it, in their order: an owned dialog is never
+// hidden behind its owner.
+void raise_with_owned(HWND top);
 HWND activate_window(HWND top, int how);
 // Gives activation to another top-level window when `leaving` is hidden, minimised or destroyed.
 void activate_other(HWND leaving);

@@ -98,7 +98,22 @@ bool restore(Window& w) {
   return true;
 }
 
+bool owned_by(HWND h, HWND owner) {
+  // Owner chains are short; the bound only guards against a chain that loops.
+  for (int depth = 0; depth < 64; ++depth) {
+    const Window* w = window_get(h);
+    if (!w || !w->owner) return false;
+    if (w->owner == owner) return true;
+    h = w->owner;
+  }
+  return false;
+}
+
 void reorder(Window& w, HWND after) {
+  if (after == HWND_TOP && w.parent == user_state().desktop) {
+    raise_with_owned(w.handle);
+    return;
+  }
   Window* parent = window_get(w.parent);
   if (!parent) return;
   auto& siblings = parent->children;
@@ -117,6 +132,21 @@ void reorder(Window& w, HWND after) {
 }
 
 }  // namespace
+
+void raise_with_owned(HWND top) {
+  auto& tops = window_get(user_state().desktop)->children;
+  std::vector<HWND> raised;
+  for (HWND h : tops)
+    if (owned_by(h, top)) raised.push_back(h);
+  raised.push_back(top);
+  if (tops.size() >= raised.size() && std::equal(raised.begin(), raised.end(), tops.begin())) return;
+  std::stable_partition(tops.begin(), tops.end(),
+                        [&](HWND h) { return std::find(raised.begin(), raised.end(), h) != raised.end(); });
+  std::copy(raised.begin(), raised.end(), tops.begin());
+  layout_changed();
+  for (HWND h : raised)
+    if (const Window* w = window_get(h); w && (w->style & WS_VISIBLE)) invalidate_screen(screen_window_rect(*w));
+}
 
 void fit_to_new_desktop(Window& w, int width, int height) {
   if (w.style & WS_MAXIMIZE) {
