@@ -56,12 +56,6 @@ class DragDrop : public WindowTest {
   DWORD m_memory = 0;
 };
 
-POINT client_origin(HWND hwnd) {
-  POINT p{0, 0};
-  ClientToScreen(hwnd, &p);
-  return p;
-}
-
 TEST_F(DragDrop, TheNearestParentThatAcceptsFilesGetsThem) {
   const HWND top = make_top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   const HWND child = make_child(top, WS_VISIBLE, 20, 30, 60, 40);
