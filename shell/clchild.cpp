@@ -114,10 +114,10 @@ int QueryCloseChild(HWND hwnd) {
   GetWindowText(hwnd, title, sizeof title);
   switch (MPError(kMsgChanged, title)) {
     case IDYES:
-      // The answer of the save does not matter: the document closes even when it failed or was cancelled.
       if (flags & kDocNoFile) f_saveas(hwnd);
       else f_save(hwnd);
-      return 1;
+      // A save that failed or was cancelled leaves the document changed; it stays open rather than lose the work.
+      return !(GetWindowWord(hwnd, kDocFlags) & kDocModified);
     case IDCANCEL: return 0;
     default: return 1;
   }

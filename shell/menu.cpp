@@ -142,7 +142,7 @@ void CommandHandler(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     status_text(kStringReady);
     return;
   }
-  const bool known = (id >= IDM_OPEN && id <= IDM_OPENED_LAST) || (id >= IDM_LOSSY && id < IDM_FIRSTCHILD) || id == IDM_IMAGEINFO ||
+  const bool known = (id >= IDM_OPEN && id <= IDM_OPENED_LAST) || (id >= IDM_LOSSY && id <= IDM_ZOOM_IN_STEP) || id == IDM_IMAGEINFO ||
                      (id >= IDM_HELP_INDEX && id <= IDM_ABOUT);
   if (!known) {
     DefFrameProc(hwnd, hwndMDIClient, WM_COMMAND, wParam, lParam);

@@ -28,7 +28,6 @@ enum Command : WORD {
   IDM_TILE = 10266,
   IDM_ARRANGE = 10267,
   IDM_ZOOM_IN_STEP = 10268,
-  IDM_FIRSTCHILD = 10269,   // documents in the Window menu
   IDM_IMAGEINFO = 10277,
   IDM_HELP_INDEX = 10291,
   IDM_HELP_KEYBOARD = 10292,
@@ -36,6 +35,10 @@ enum Command : WORD {
   IDM_HELP_PROCEDURES = 10294,
   IDM_HELP_HELP = 10295,
   IDM_ABOUT = 10296,
+  // The documents of the Window menu take the numbers from here up, one each. The classic 10269 gave the ninth
+  // document 10277, Image Info; here they lie above every command and string, and the layer's window table holds
+  // too few windows for them to reach the system commands at 0xF000.
+  IDM_FIRSTCHILD = 20000,
 };
 
 constexpr WORD kFrameMenuResource = 1;

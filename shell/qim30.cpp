@@ -15,6 +15,7 @@
 #include "message.h"
 #include "qimchild.h"
 #include "qimchild_view.h"
+#include "shellapi.h"
 #include "status.h"
 #include "testing_screen.h"
 #include "twain.h"
@@ -53,6 +54,7 @@ void on_create(HWND hwnd) {
   SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
   ShowWindow(hwndStatusBar, SW_SHOW);
   ShowWindow(hwndMDIClient, SW_SHOW);
+  DragAcceptFiles(hwnd, TRUE);
 }
 
 void on_size(WORD width, WORD height) {
@@ -110,6 +112,23 @@ bool closes_maximised_document(HWND hwnd, WPARAM hit, LPARAM lParam) {
   return true;
 }
 
+// Dropped files open as Open would open them. While the progressive view waits, Open is grayed, and so is this.
+void on_drop_files(HDROP drop) {
+  std::vector<std::string> files;
+  if (!hwndTmp) {
+    const UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+      DragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+      if (!name.empty()) files.push_back(std::move(name));
+    }
+  } else {
+    MessageBeep(0);
+  }
+  DragFinish(drop);
+  open_files_in_front(files);
+}
+
 void on_destroy(HWND hwnd) {
   KillTimer(hwnd, kHandOverTimer);
   Save_Environment(hwnd);
@@ -158,7 +177,10 @@ void open_start_files() {
 void open_handed_files() {
   // While the progressive view waits, a JIF file would be decoded with the job's own buffers: the files wait too.
   if (!g_lock || hwndTmp) return;
-  const std::vector<std::string> files = take_handed_files(*g_lock);
+  open_files_in_front(take_handed_files(*g_lock));
+}
+
+void open_files_in_front(const std::vector<std::string>& files) {
   if (files.empty()) return;
   if (IsIconic(hwndFrame)) ShowWindow(hwndFrame, SW_RESTORE);
   BringWindowToTop(hwndFrame);
@@ -198,6 +220,7 @@ LRESULT CALLBACK QIMFrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_DESTROY: on_destroy(hwnd); return 0;
     case WM_COMMAND: CommandHandler(hwnd, wParam, lParam); return 0;
+    case WM_DROPFILES: on_drop_files(static_cast<HDROP>(wParam)); return 0;
     case WM_MENUSELECT: on_menu_select(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_NCLBUTTONDBLCLK:
       if (closes_maximised_document(hwnd, wParam, lParam)) return 0;

@@ -1,5 +1,5 @@
 // The program's entry and its outermost window: start-up, the frame with its MDI client and status bar, the
-// message loop, and the files a start names or hands over.
+// message loop, and the files that a start names or hands over, or that are dropped on the frame.
 #pragma once
 
 #include <cstdio>
@@ -34,3 +34,5 @@ void set_instance_lock(const InstanceLock* lock);
 // Opens the files of the start request and those handed over since, bringing the frame forward for the latter.
 void open_start_files();
 void open_handed_files();
+// Brings the frame to the front and opens each file as Open would; a file that fails leaves the rest to open.
+void open_files_in_front(const std::vector<std::string>& files);

@@ -1,10 +1,13 @@
 // The per-user lock and the hand-over socket. The lock is an flock on a file, so it goes with the process however
 // it ends; the socket is made anew by every first instance. Paths travel NUL-terminated, one connection per start.
+// Only the holder touches the two names: it removes the socket, then the lock file, and only then lets the lock
+// go, so a start that takes over after it finds neither name pointing at anything of the old holder's.
 #include "single_instance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int kConnectAttempts = 40;  // the first instance may still be starting: about two seconds in all
+constexpr int kLockAttempts = 8;      // each retry means a holder ended between our open and our flock
 constexpr long kAttemptPauseNs = 50'000'000;
 
 std::string lock_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".lock"; }
@@ -85,6 +89,15 @@ void read_paths(int fd, std::vector<std::string>& paths) {
   }
 }
 
+// True when `path` still names the file open on fd. A holder that ends removes the lock file before it lets the
+// lock go, so a start that opened the file just before may then win an flock on a file that no longer has a name,
+// while the next start makes a new file under the name and locks that: two holders. The name decides.
+bool names_open_file(const std::string& path, int fd) {
+  struct stat named, open_file;
+  return stat(path.c_str(), &named) == 0 && fstat(fd, &open_file) == 0 && named.st_dev == open_file.st_dev &&
+         named.st_ino == open_file.st_ino;
+}
+
 }  // namespace
 
 std::string instance_directory() {
@@ -101,20 +114,32 @@ std::string instance_directory() {
 
 InstanceLock acquire_instance_lock(const std::string& dir) {
   InstanceLock lock;
-  const int fd = open(lock_path(dir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return lock;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const std::string path = lock_path(dir);
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return lock;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return lock;
+    }
+    if (names_open_file(path, fd)) {
+      lock.lock_fd = fd;
+      lock.dir = dir;
+      lock.listen_fd = start_listening(socket_path(dir));
+      return lock;
+    }
     close(fd);
-    return lock;
   }
-  lock.lock_fd = fd;
-  lock.listen_fd = start_listening(socket_path(dir));
   return lock;
 }
 
 void release_instance_lock(InstanceLock& lock) {
   if (lock.listen_fd >= 0) close(lock.listen_fd);
-  if (lock.lock_fd >= 0) close(lock.lock_fd);
+  if (lock.lock_fd >= 0) {
+    unlink(socket_path(lock.dir).c_str());
+    unlink(lock_path(lock.dir).c_str());
+    close(lock.lock_fd);
+  }
   lock = InstanceLock{};
 }
 

@@ -1,5 +1,5 @@
 // One running Tavrin per user: a lock file held for the life of the first instance, and beside it a socket on
-// which that instance takes the files that a later start hands over.
+// which that instance takes the files that a later start hands over. The holder removes both when it ends.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 struct InstanceLock {
   int lock_fd = -1;    // the held lock, -1 when another instance holds it
   int listen_fd = -1;  // the socket on which handed-over files arrive, -1 without one
+  std::string dir;     // where the lock file and the socket are, while the lock is held
 };
 
 // The directory of the lock and the socket: $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; names carry the user id.
@@ -15,6 +16,7 @@ std::string instance_directory();
 
 // Takes the lock in `dir` and, when it is ours, starts listening. lock_fd is -1 when another instance has it.
 InstanceLock acquire_instance_lock(const std::string& dir);
+// Gives the lock up; a holder removes the socket and the lock file first, so that nothing stays behind.
 void release_instance_lock(InstanceLock& lock);
 
 // Hands absolute paths to the instance that holds the lock in `dir`; false when it could not be reached.

@@ -51,12 +51,16 @@ int main(int argc, char** argv) {
 
   const std::string dir = instance_directory();
   InstanceLock lock = acquire_instance_lock(dir);
-  const bool another_running = lock.lock_fd < 0;
-  if (another_running && !files.empty()) {
+  if (lock.lock_fd < 0 && !files.empty()) {
     if (hand_files_to_running_instance(dir, files)) return 0;
-    print_program_string(stderr, kStringHandOverFailed, "");
-    return 1;
+    // An instance that is ending has taken its socket away before its lock: once it is gone, this start is the one.
+    lock = acquire_instance_lock(dir);
+    if (lock.lock_fd < 0) {
+      print_program_string(stderr, kStringHandOverFailed, "");
+      return 1;
+    }
   }
+  const bool another_running = lock.lock_fd < 0;
   set_start_files(std::move(files));
   set_instance_lock(&lock);
   char command_line[] = "";

@@ -4,16 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/region.h"
 
 struct InputEvent {
-  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Char, Wheel };
+  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Char, Wheel, Drop };
   Kind kind = Kind::MouseMove;
-  int x = 0, y = 0;  // screen coordinates of mouse and wheel events
+  int x = 0, y = 0;  // screen coordinates of mouse, wheel and drop events
   int button = 0;    // 0 left, 1 right, 2 middle
   int vk = 0;        // virtual key of key events; the character (Windows-1252) of Char events
   int notches_y = 0, notches_x = 0;  // wheel turns: up and right are positive
+  std::vector<std::string> files = {};  // the paths of a drop, as the file system spells them
 };
 
 enum class CursorShape { Arrow, Wait, IBeam, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 #include <strings.h>
 #include <vector>
@@ -92,6 +93,7 @@ bool InputScript::load(const std::string& path) {
   m_file.open(path);
   m_path = path;
   m_line = 0;
+  m_pointer_moved = false;
   if (!m_file) {
     std::fprintf(stderr, "tavrin: cannot read the input script %s\n", path.c_str());
     m_state = State::Done;
@@ -155,6 +157,7 @@ bool InputScript::run_line(const std::string& line, ScriptMoment moment) {
     return !text.empty();
   }
   if (command == "move" && in >> x >> y) {
+    point_at(x, y);
     push_mouse(InputEvent::Kind::MouseMove, x, y, 0);
     return true;
   }
@@ -165,6 +168,7 @@ bool InputScript::run_line(const std::string& line, ScriptMoment moment) {
       fail("unknown button \"" + extra + "\"");
       return false;
     }
+    point_at(x, y);
     for (int i = command == "click" ? 1 : 2; i > 0; --i) {
       push_mouse(InputEvent::Kind::ButtonDown, x, y, button);
       push_mouse(InputEvent::Kind::ButtonUp, x, y, button);
@@ -179,11 +183,31 @@ bool InputScript::run_line(const std::string& line, ScriptMoment moment) {
     for (int i = 1; i <= kSteps; ++i)
       push_mouse(InputEvent::Kind::MouseMove, x + (x2 - x) * i / kSteps, y + (y2 - y) * i / kSteps, 0);
     push_mouse(InputEvent::Kind::ButtonUp, x2, y2, 0);
+    point_at(x2, y2);
     return true;
   }
   if (command == "wheel" && in >> x >> y >> x2) {
     InputEvent e{InputEvent::Kind::Wheel, x, y, 0, 0};
     e.notches_y = x2;
+    input_queue_push(e);
+    point_at(x, y);
+    return true;
+  }
+  if (command == "drop") {
+    // Where the script last put the pointer (it may not have reached the queue yet), else where the pointer is,
+    // as a drop from the desktop comes; a name with spaces is written in double quotes.
+    InputEvent e{InputEvent::Kind::Drop, m_pointer.x, m_pointer.y, 0, 0};
+    if (!m_pointer_moved) {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      e.x = cursor.x;
+      e.y = cursor.y;
+    }
+    for (std::string file; in >> std::quoted(file);) e.files.push_back(file);
+    if (e.files.empty()) {
+      fail("drop needs a file name");
+      return false;
+    }
     input_queue_push(e);
     return true;
   }

@@ -23,12 +23,20 @@ class InputScript {
   enum class State { Run, WaitIdle, Sleep, Done };
   bool run_line(const std::string& line, ScriptMoment moment);  // true when it fed input
   void fail(const std::string& why);
+  void point_at(int x, int y) {
+    m_pointer = {x, y};
+    m_pointer_moved = true;
+  }
 
   std::ifstream m_file;
   std::string m_path;
   int m_line = 0;
   State m_state = State::Done;
   std::chrono::steady_clock::time_point m_wake{};
+  struct {
+    int x, y;
+  } m_pointer{0, 0};
+  bool m_pointer_moved = false;  // where the script's own input left the pointer, for a drop
 };
 
 // The script of TAVRIN_SCRIPT, loaded on first use; not running when the variable is unset.

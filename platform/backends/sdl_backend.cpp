@@ -234,6 +234,12 @@ class SdlBackend : public Backend {
         if (const int vk = virtual_key(e.key.keysym.sym))
           input_queue_push({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, vk});
         break;
+      case SDL_DROPBEGIN: m_dropped.clear(); break;
+      case SDL_DROPFILE:
+        if (e.drop.file) m_dropped.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+      case SDL_DROPCOMPLETE: deliver_drop(); break;
       case SDL_TEXTINPUT:
         for (const char c : windows1252_from_utf8(e.text.text))
           input_queue_push({InputEvent::Kind::Char, 0, 0, 0, static_cast<unsigned char>(c)});
@@ -242,7 +248,23 @@ class SdlBackend : public Backend {
     }
   }
 
+  // The names of one drag arrive one event each and go on as one drop where the pointer is. The desktop holds the
+  // pointer while it drags, so the window has not seen it move: the position is asked of the display.
+  void deliver_drop() {
+    if (m_dropped.empty()) return;
+    int x = 0, y = 0, window_x = 0, window_y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(m_window, &window_x, &window_y);
+    const Surface& screen = screen_surface();
+    InputEvent drop{InputEvent::Kind::Drop, std::clamp((x - window_x) / m_scale, 0, std::max(0, screen.width - 1)),
+                    std::clamp((y - window_y) / m_scale, 0, std::max(0, screen.height - 1)), 0, 0};
+    drop.files = std::move(m_dropped);
+    m_dropped.clear();
+    input_queue_push(drop);
+  }
+
   static constexpr Uint64 kPumpIntervalMs = 2;
+  std::vector<std::string> m_dropped;
   SDL_Window* m_window = nullptr;
   Uint64 m_last_pump = 0;
   SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};

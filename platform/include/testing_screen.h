@@ -2,6 +2,9 @@
 // the display depth, and the screen as a PNG picture.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "windef.h"
 
 namespace tavrin_testing {
@@ -16,6 +19,8 @@ void inject_key_press(int virtual_key);  // down and up
 void inject_char(BYTE character);
 // Wheel notches at a screen point: positive up, negative down.
 void inject_wheel(int x, int y, int notches_up);
+// Files dropped at a screen point, as the on-screen backend delivers a drop from the desktop.
+void inject_drop(int x, int y, std::vector<std::string> files);
 
 // Dispatches (translating keys) until no message, input or paint is waiting; timers that are not due are left.
 // Returns the number of messages dispatched.

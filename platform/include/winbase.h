@@ -98,10 +98,10 @@ LONG _hwrite(HFILE file, const void* buffer, LONG bytes);
 UINT GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 int GetModuleUsage(HINSTANCE module);
 // These return the length without the NUL, or, when the buffer is too small, the size needed and copy nothing.
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // the directory of the executable and its libraries
-UINT GetSystemDirectory(LPSTR buffer, UINT size);
-// The program's directory, ending in '/': the executable's directory, or, when that is not writable,
-// $XDG_DATA_HOME/tavrin/ (default ~/.local/share/tavrin/) seeded from <prefix>/share/tavrin/.
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);  // the libraries' folder, no '/': built bin/, installed lib/tavrin/
+UINT GetSystemDirectory(LPSTR buffer, UINT size);   // the same
+// The program's directory, ending in '/'. Installed (share/tavrin/ beside bin/): always $XDG_DATA_HOME/tavrin/, seeded
+// with the shipped files it lacks. Built: the executable's directory, or the per-user one when that is read-only.
 UINT GetProgramDirectory(LPSTR buffer, UINT size);
 // Bytes free to the user on the file system that holds dir, capped at 0xFFFFFFFF; 0 when dir cannot be examined.
 DWORD DirectoryFreeSpace(LPCSTR dir);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "backends/input_script.h"
+#include "shellapi.h"
 
 namespace {
 
@@ -84,6 +85,40 @@ TEST_F(InputScriptReplay, SleepWaitsAndAMissingFileIsReported) {
   const DWORD start = GetTickCount();
   replay("sleep 30\nquit\n");
   EXPECT_GE(GetTickCount() - start, 30u);
+}
+
+std::vector<std::string>& dropped_names() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+bool take_drop(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg != WM_DROPFILES) return false;
+  const HDROP drop = static_cast<HDROP>(wParam);
+  for (UINT i = 0; i < DragQueryFile(drop, 0xFFFF, nullptr, 0); ++i) {
+    char name[64] = {};
+    DragQueryFile(drop, i, name, sizeof name);
+    dropped_names().push_back(name);
+  }
+  DragFinish(drop);
+  *result = 0;
+  return true;
+}
+
+TEST_F(InputScriptReplay, DropGivesItsFilesWhereThePointerIs) {
+  const HWND top = make_top(WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
+  DragAcceptFiles(top, TRUE);
+  set_recorder_hook(take_drop);
+  dropped_names().clear();
+  testing::internal::CaptureStderr();
+  replay("move 30 40\n"
+         "drop /pictures/a.tif \"/pictures/with space.jif\"\n"
+         "drop\n"
+         "quit\n");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("steps.txt:3:"), std::string::npos) << "a drop of nothing";
+  EXPECT_EQ(dropped_names(), (std::vector<std::string>{"/pictures/a.tif", "/pictures/with space.jif"}));
+  ASSERT_EQ(only(WM_DROPFILES).size(), 1u);
+  EXPECT_EQ(only(WM_DROPFILES)[0].hwnd, top);
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ std::vector<Received> only(UINT first, UINT last, HWND hwnd = 0) {
   return out;
 }
 
-POINT client_origin(HWND hwnd) {
-  POINT p{0, 0};
-  ClientToScreen(hwnd, &p);
-  return p;
-}
-
 TEST_F(WindowInput, ClickReachesTheChildUnderThePointer) {
   const HWND top = make_top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   const HWND child = make_child(top, WS_VISIBLE, 20, 30, 60, 40);

@@ -38,5 +38,12 @@ class WindowTest : public ::testing::Test {
   HWND make_child(HWND parent, DWORD style, int x, int y, int cx, int cy, int id = 1);
 };
 
+// Where the window's client area begins on the screen.
+inline POINT client_origin(HWND hwnd) {
+  POINT p{0, 0};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
 // A screen pixel as COLORREF-free 0xRRGGBB.
 inline DWORD pixel_at(int x, int y) { return tavrin_testing::screen_pixel(x, y); }

@@ -8,6 +8,7 @@
 
 #include "backends/backend.h"
 #include "testing_screen.h"
+#include "user/drag_drop.h"
 #include "user/message_queue.h"
 #include "user/window_record.h"
 
@@ -228,6 +229,32 @@ void convert_wheel(const InputEvent& e) {
   }
 }
 
+// Files dropped at a point go to the window there or to its nearest parent that accepts files, as WM_DROPFILES
+// with the list. A window under a modal dialog is disabled and takes none, as it takes no click.
+void convert_drop(const InputEvent& e) {
+  InputState& s = input();
+  s.cursor = {static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  HWND target = deepest_window_at(s.cursor, true);
+  while (target && target != user_state().desktop && !(window_get(target)->ex_style & WS_EX_ACCEPTFILES))
+    target = window_get(target)->parent;
+  if (!target || target == user_state().desktop || e.files.empty()) return;
+  const Window* top = window_get(top_level_of(target));
+  if (!top || (top->style & WS_DISABLED)) {
+    MessageBeep(0);
+    return;
+  }
+  const Window* w = window_get(target);
+  const POINT client{static_cast<int16_t>(s.cursor.x - client_origin_x(*w)),
+                     static_cast<int16_t>(s.cursor.y - client_origin_y(*w))};
+  const bool nonclient = !screen_client_rect(*w).contains(s.cursor.x, s.cursor.y);
+  if (const HDROP drop = make_drop_list(e.files, client, nonclient)) add(target, WM_DROPFILES, drop, 0);
+}
+
+// A drop list that no window will read is freed with its message.
+void forget_message(const MSG& msg) {
+  if (msg.message == WM_DROPFILES) DragFinish(static_cast<HDROP>(msg.wParam));
+}
+
 // Events are converted one at a time, only when the queue is read and nothing converted matches, so that
 // capture and focus set while handling one event decide where the next one goes.
 void convert(const InputEvent& e) {
@@ -236,6 +263,7 @@ void convert(const InputEvent& e) {
     case InputEvent::Kind::KeyUp: convert_key(e); break;
     case InputEvent::Kind::Char: convert_char(e); break;
     case InputEvent::Kind::Wheel: convert_wheel(e); break;
+    case InputEvent::Kind::Drop: convert_drop(e); break;
     default: convert_mouse(e); break;
   }
 }
@@ -249,6 +277,7 @@ bool admits(const InputEvent& e, UINT first, UINT last) {
     case InputEvent::Kind::KeyUp:
     case InputEvent::Kind::Char: return range_meets(first, last, WM_KEYFIRST, WM_KEYLAST);
     case InputEvent::Kind::Wheel: return range_meets(first, last, WM_HSCROLL, WM_VSCROLL);
+    case InputEvent::Kind::Drop: return range_meets(first, last, WM_DROPFILES, WM_DROPFILES);
     default:
       return range_meets(first, last, WM_MOUSEFIRST, WM_MOUSELAST) ||
              range_meets(first, last, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
@@ -311,13 +340,21 @@ bool input_take(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
 
 void input_forget_window(HWND hwnd) {
   auto& converted = input().converted;
-  for (auto it = converted.begin(); it != converted.end();) it = it->hwnd == hwnd ? converted.erase(it) : it + 1;
+  for (auto it = converted.begin(); it != converted.end();) {
+    if (it->hwnd != hwnd) {
+      ++it;
+      continue;
+    }
+    forget_message(*it);
+    it = converted.erase(it);
+  }
   if (input().click_hwnd == hwnd) input().click_hwnd = 0;
 }
 
 void input_reset() {
   InputState& s = input();
   s.raw.clear();
+  for (const MSG& msg : s.converted) forget_message(msg);
   s.converted.clear();
   s.keys.fill(0);
   s.click_hwnd = 0;
@@ -408,6 +445,12 @@ void inject_key_press(int vk) {
 }
 
 void inject_char(BYTE character) { input_queue_push({InputEvent::Kind::Char, 0, 0, 0, character}); }
+
+void inject_drop(int x, int y, std::vector<std::string> files) {
+  InputEvent e{InputEvent::Kind::Drop, x, y, 0, 0};
+  e.files = std::move(files);
+  input_queue_push(e);
+}
 
 void inject_wheel(int x, int y, int notches_up) {
   InputEvent e{InputEvent::Kind::Wheel, x, y, 0, 0};

@@ -1,5 +1,7 @@
 // Document windows: placement, the layout step, zoom and fit, scrolling, titles and a refused creation.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "GBLDATA.h"
 #include "fileopen.h"
@@ -8,6 +10,7 @@
 #include "program_fixture.h"
 #include "qimchild.h"
 #include "testing.h"
+#include "testing_dialogs.h"
 #include "testing_screen.h"
 #include "winmenu.h"
 
@@ -240,6 +243,36 @@ TEST_F(DocumentTest, DoubleClickOnTheMaximisedDocumentsBoxClosesIt) {
   EXPECT_TRUE(IsWindow(doc)) << "elsewhere on the menu bar";
   SendMessage(hwndFrame, WM_NCLBUTTONDBLCLK, HTMENU, MAKELPARAM(x, y));
   EXPECT_FALSE(IsWindow(doc));
+}
+
+TEST_F(DocumentTest, TheNinthAndTenthDocumentsOfTheWindowMenuOnlyActivate) {
+  std::vector<HWND> docs;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = "doc" + std::to_string(i) + ".tif";
+    docs.push_back(open_picture(make_picture(name.c_str(), 20, 20, 24)));
+    ASSERT_TRUE(docs.back()) << name;
+  }
+  bool dialog_shown = false;
+  tavrin_testing::on_next_dialog([&](HWND dialog) {
+    dialog_shown = true;
+    EndDialog(dialog, IDCANCEL);
+  });
+  const HMENU window_menu = GetSubMenu(hMainMenu, popup_position_of(hMainMenu, IDM_CASCADE));
+  const int count = GetMenuItemCount(window_menu);
+  for (int n : {9, 10}) {
+    const int position = count - 10 + n - 1;
+    char text[300] = {};
+    GetMenuString(window_menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    const std::string title = title_of(docs[static_cast<size_t>(n - 1)]);
+    EXPECT_EQ(text, (n == 9 ? "&9 " : "10 ") + title);
+    const UINT id = GetMenuItemID(window_menu, position);
+    EXPECT_GT(id, static_cast<UINT>(IDM_ABOUT)) << "above every command";
+    SendMessage(hwndFrame, WM_COMMAND, id, 0);
+    idle();
+    EXPECT_EQ(hwndActive, docs[static_cast<size_t>(n - 1)]) << n;
+  }
+  EXPECT_FALSE(dialog_shown) << "no command ran";
+  tavrin_testing::clear_dialog_hooks();
 }
 
 // The main loop's translation: accelerator table 2 first, then the ordinary dispatch.

@@ -14,6 +14,7 @@
 #include "qimchild.h"
 #include "status.h"
 #include "testing.h"
+#include "testing_screen.h"
 #include "winmenu.h"
 
 namespace {
@@ -190,6 +191,26 @@ TEST_F(FrameTest, FilesOfTheStartOpenInOrderAndAFailureLeavesTheRest) {
   int documents = 0;
   for (HWND h = GetWindow(hwndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) documents += !GetWindow(h, GW_OWNER);
   EXPECT_EQ(documents, 2);
+}
+
+TEST_F(FrameTest, DroppedFilesOpenAsOpenWouldUnlessTheProgressiveViewWaits) {
+  const std::string a = make_picture("a.tif", 20, 10, 24), b = make_picture("b.tif", 20, 10, 24);
+  RECT client;
+  GetWindowRect(hwndMDIClient, &client);
+  const int x = client.left + 300, y = client.top + 200;  // on the MDI client, which passes the drop to the frame
+  tavrin_testing::inject_drop(x, y, {a, m_dir + "missing.tif", b});
+  idle();
+  EXPECT_EQ(recorded_message_boxes().size(), 1u) << "the missing file is told";
+  EXPECT_EQ(title_of(GetWindow(hwndMDIClient, GW_CHILD)), b + " [1:1]");
+  EXPECT_EQ(NumOpenedFile, 2);
+  EXPECT_EQ(GetActiveWindow(), hwndFrame);
+  EXPECT_STREQ(status_bar_text(), "Ready");
+
+  hwndTmp = GetWindow(hwndMDIClient, GW_CHILD);
+  tavrin_testing::inject_drop(x, y, {make_picture("c.tif", 20, 10, 24)});
+  idle();
+  hwndTmp = 0;
+  EXPECT_EQ(NumOpenedFile, 2) << "like Open, grayed while the progressive view waits";
 }
 
 }  // namespace

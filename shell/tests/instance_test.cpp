@@ -1,77 +1,108 @@
 // One instance per user, files handed to it by later starts, and the command line of the executable.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "program_run.h"
 #include "single_instance.h"
 
 namespace {
 
-class InstanceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavrin-instance-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = std::string(pattern) + "/";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
-  }
+using InstanceTest = ProgramRunTest;
 
-  struct Run {
-    int status;
-    std::string output;
-  };
-  // Runs the program beside this test with the lock directory of the test, output and errors together.
-  Run run_program(const std::string& arguments) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrin";
-    const std::string command =
-        "XDG_RUNTIME_DIR=" + m_dir + " TAVRIN_BACKEND=headless " + program + " " + arguments + " 2>&1";
-    Run run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
-
-  std::string m_dir;
-};
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  return names;
+}
 
 TEST_F(InstanceTest, OnlyOneHolderOfTheLock) {
-  InstanceLock first = acquire_instance_lock(m_dir);
+  InstanceLock first = acquire_instance_lock(m_runtime);
   ASSERT_GE(first.lock_fd, 0);
   EXPECT_GE(first.listen_fd, 0);
-  InstanceLock second = acquire_instance_lock(m_dir);
+  InstanceLock second = acquire_instance_lock(m_runtime);
   EXPECT_LT(second.lock_fd, 0);
   release_instance_lock(first);
-  second = acquire_instance_lock(m_dir);
+  second = acquire_instance_lock(m_runtime);
   EXPECT_GE(second.lock_fd, 0) << "the lock is free once its holder ends";
   release_instance_lock(second);
 }
 
+TEST_F(InstanceTest, TheHolderLeavesNothingBehind) {
+  InstanceLock lock = acquire_instance_lock(m_runtime);
+  ASSERT_GE(lock.lock_fd, 0);
+  EXPECT_EQ(names_in(m_runtime).size(), 2u) << "the lock file and the socket";
+  InstanceLock second = acquire_instance_lock(m_runtime);
+  release_instance_lock(second);
+  EXPECT_EQ(names_in(m_runtime).size(), 2u) << "one that did not get the lock removes nothing";
+  release_instance_lock(lock);
+  EXPECT_TRUE(names_in(m_runtime).empty());
+
+  // A holder that was killed left both; the next start takes them over and removes them in its turn.
+  const std::string uid = std::to_string(getuid());
+  std::ofstream(m_runtime + "tavrin-" + uid + ".lock");
+  std::ofstream(m_runtime + "tavrin-" + uid + ".sock");
+  lock = acquire_instance_lock(m_runtime);
+  EXPECT_GE(lock.listen_fd, 0);
+  release_instance_lock(lock);
+  EXPECT_TRUE(names_in(m_runtime).empty());
+}
+
+// Starts that come and go at once, many at a time: removing the lock file must never let two hold the lock, as it
+// would if one locked the file that the last holder had just removed while the next made a new one.
+TEST_F(InstanceTest, StartsAndEndsRacingNeverMakeTwoHolders) {
+  constexpr int kProcesses = 6, kRounds = 300;
+  auto* holders = static_cast<std::atomic<int>*>(
+      mmap(nullptr, sizeof(std::atomic<int>) * 2, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(holders, MAP_FAILED);
+  new (&holders[0]) std::atomic<int>(0);  // holding now
+  new (&holders[1]) std::atomic<int>(0);  // the most seen at once
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int round = 0; round < kRounds; ++round) {
+        InstanceLock lock = acquire_instance_lock(m_runtime);
+        if (lock.lock_fd < 0) continue;
+        const int now = ++holders[0];
+        int most = holders[1].load();
+        while (now > most && !holders[1].compare_exchange_weak(most, now)) {
+        }
+        usleep(100);  // a while as the holder, so that a second one would meet it
+        --holders[0];
+        release_instance_lock(lock);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  EXPECT_EQ(holders[1].load(), 1);
+  munmap(holders, sizeof(std::atomic<int>) * 2);
+  EXPECT_TRUE(names_in(m_runtime).empty());
+}
+
 TEST_F(InstanceTest, HandedPathsArriveWholeAndInOrder) {
-  InstanceLock lock = acquire_instance_lock(m_dir);
+  InstanceLock lock = acquire_instance_lock(m_runtime);
   EXPECT_TRUE(take_handed_files(lock).empty());
-  ASSERT_TRUE(hand_files_to_running_instance(m_dir, {"/a/one.tif", "/b/two words.jif"}));
-  ASSERT_TRUE(hand_files_to_running_instance(m_dir, {"/c/three.bmp"}));
+  ASSERT_TRUE(hand_files_to_running_instance(m_runtime, {"/a/one.tif", "/b/two words.jif"}));
+  ASSERT_TRUE(hand_files_to_running_instance(m_runtime, {"/c/three.bmp"}));
   const std::vector<std::string> expected{"/a/one.tif", "/b/two words.jif", "/c/three.bmp"};
   EXPECT_EQ(take_handed_files(lock), expected);
   EXPECT_TRUE(take_handed_files(lock).empty());
   release_instance_lock(lock);
-  EXPECT_FALSE(hand_files_to_running_instance(m_dir, {"/nobody/listens.tif"}));
+  EXPECT_FALSE(hand_files_to_running_instance(m_runtime, {"/nobody/listens.tif"}));
 }
 
 TEST_F(InstanceTest, SecondStartWithoutFilesSaysSoAndEnds) {
-  InstanceLock lock = acquire_instance_lock(m_dir);
+  InstanceLock lock = acquire_instance_lock(m_runtime);
   const Run run = run_program("");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Tavrin is already running now. Can't run it again!!"), std::string::npos) << run.output;
@@ -79,12 +110,12 @@ TEST_F(InstanceTest, SecondStartWithoutFilesSaysSoAndEnds) {
 }
 
 TEST_F(InstanceTest, SecondStartHandsItsFilesAsAbsolutePaths) {
-  InstanceLock lock = acquire_instance_lock(m_dir);
+  InstanceLock lock = acquire_instance_lock(m_runtime);
   const Run run = run_program("relative.tif /abs/other.jif");
   EXPECT_EQ(run.status, 0) << run.output;
   const std::vector<std::string> handed = take_handed_files(lock);
   ASSERT_EQ(handed.size(), 2u);
-  EXPECT_EQ(handed[0], (std::filesystem::current_path() / "relative.tif").string());
+  EXPECT_EQ(handed[0], m_dir + "relative.tif") << "from the directory it was started in";
   EXPECT_EQ(handed[1], "/abs/other.jif");
   release_instance_lock(lock);
 }
