@@ -12,7 +12,8 @@ mp=24
 measure() {  # label, command
   local best=0 cpu
   for _ in 1 2 3; do
-    cpu=$( { /usr/bin/time -f '%U %S' bash -c "$2" >/dev/null 2>/dev/null; } 2>&1 | tail -1 | awk '{print $1 + $2}')
+    /usr/bin/time -o "$dir/time" -f '%U %S' bash -c "$2" >/dev/null 2>&1
+    cpu=$(awk '{print $1 + $2}' "$dir/time")
     if [ "$best" = 0 ] || [ "$(echo "$cpu < $best" | bc -l)" = 1 ]; then best=$cpu; fi
   done
   printf '%-22s %8.1f MP/s\n' "$1" "$(echo "$mp / $best" | bc -l)"
