@@ -84,31 +84,6 @@ TEST(ReaderCases, KindsOnlyLibtiffConvertsReadAsLibtiffReadsThemWithinASmallBudg
   }
 }
 
-// A TIFF of 300 × 300 RGB pixels in the layout asked for, written by libtiff.
-void write_rgb_tiff(const std::string& path, uint16_t compression, bool tiled) {
-  MemoryPicture picture = make_picture(24, false, 300, 300);
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 300);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 300);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-  std::vector<uint8_t> rgb = rgb_of(picture).rgb;
-  if (tiled) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 304);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, 304);
-    std::vector<uint8_t> tile(size_t(304) * 304 * 3);
-    for (uint32_t y = 0; y < 300; ++y) std::copy_n(&rgb[size_t(y) * 900], 900, &tile[size_t(y) * 912]);
-    TIFFWriteTile(tif, tile.data(), 0, 0, 0, 0);
-  } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 300);
-    for (uint32_t y = 0; y < 300; ++y) TIFFWriteScanline(tif, &rgb[size_t(y) * 900], y, 0);
-  }
-  TIFFClose(tif);
-}
-
 // Reading from a file that another process cuts short: pages of a mapped file that are gone would raise SIGBUS.
 TEST(ReaderCases, AFileCutShortAfterItWasOpenedReadsAsDamaged) {
   const ScratchDirectory scratch;
@@ -122,7 +97,7 @@ TEST(ReaderCases, AFileCutShortAfterItWasOpenedReadsAsDamaged) {
                {"one LZW tile", COMPRESSION_LZW, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    write_rgb_tiff(path, c.compression, c.tiled);
+    write_libtiff_rgb(path, rgb_of(make_picture(24, false, 300, 300)), c.compression, c.tiled ? 304 : 0);
     FileInput in;
     ASSERT_TRUE(in.open(path.c_str()));
     ASSERT_EQ(truncate(path.c_str(), 4096), 0);
