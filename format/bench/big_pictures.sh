@@ -13,8 +13,22 @@ tiffcp -c jpeg -r 8000 base.tif jpeg.tif
 tiffcp -c lzw -r 8000 base.tif lzw.tif
 tiffcp -t -w 4096 -l 4096 base.tif tiles.tif
 tiffcp -c lzw -t -w 4096 -l 4096 base.tif lzw_tiles.tif
-convert base.tif -colorspace CMYK cmyk_base.tif
-tiffcp -c lzw -r 8000 cmyk_base.tif cmyk.tif
+# CMYK by hand: ImageMagick's default resource limits cannot hold two 8000 × 8000 pictures to convert one.
+python3 - <<'PY'
+import struct
+side = 8000
+entries = [(256, 4, side), (257, 4, side), (258, 3, 8), (259, 3, 1), (262, 3, 5), (273, 4, 8 + 2 + 10 * 12 + 4),
+           (277, 3, 4), (278, 4, side), (279, 4, side * side * 4), (284, 3, 1)]
+with open('cmyk_raw.tif', 'wb') as f:
+    f.write(b'II*\0' + struct.pack('<IH', 8, len(entries)))
+    for tag, kind, value in entries:
+        f.write(struct.pack('<HHIHH' if kind == 3 else '<HHII', tag, kind, 1, *((value, 0) if kind == 3 else (value,))))
+    f.write(struct.pack('<I', 0))
+    rows = [bytes((x * 3 + y + c * 50) & 255 for x in range(side) for c in range(4)) for y in range(64)]
+    for y in range(side):
+        f.write(rows[y % 64])
+PY
+tiffcp -c lzw -r 4000 cmyk_raw.tif cmyk.tif  # tiffcp writes no strip over 256 MB
 # One LZW tile of 21840 × 8192 RGB whose 20 bytes of data could never fill it.
 python3 - <<'PY'
 import struct

@@ -1,7 +1,8 @@
 // Reading TIFF through libtiff: the first page, bilevel, 2/4/8-bit palette and gray, RGB of 8 or 16 bits in one
 // plane or three, JPEG as RGB, strips and tiles, and every other kind libtiff can turn into RGBA (CMYK, Lab …).
 // Rows go into the picture as they are decoded, so no buffer grows with the picture; the few that grow with a tile
-// or a strip come from the sink's counted memory. A strip or tile that its bytes could never fill is damage.
+// (or, for separate planes, subsampled YCbCr and old-style JPEG through RGBA, with a strip) come from the sink's
+// counted memory. A strip or tile that its bytes could never fill is damage.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -465,6 +466,7 @@ Status rgba_tiles(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& lim
   Tiles t;
   if (const Status s = tile_layout(tif, l, mapped, t); s != Status::kOk) return s;
   const bool blocks = rows_per_block(tif, img) > 1;
+  if (!blocks && t.bytes < t.row_bytes * t.height) return Status::kMalformed;
   const uint64_t raster_bytes = uint64_t(t.width) * (blocks ? t.height : 1) * 4;
   if (t.memory + raster_bytes > limits.working_memory) return Status::kNoMemory;
   Buffer tile_buffer, raster_buffer;
