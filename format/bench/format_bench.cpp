@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "test_pictures.h"
@@ -87,8 +88,8 @@ const std::string& tiff_file(bool tiled) {
   static TemporaryFiles files;
   std::string& path = files.paths[tiled];
   if (!path.empty()) return path;
-  char name[] = "/tmp/format_bench_XXXXXX";
-  close(mkstemp(name));
+  std::string name = (std::filesystem::temp_directory_path() / "format_bench_XXXXXX").string();
+  close(mkstemp(name.data()));
   path = name;
   format_test::write_libtiff_rgb(path, format_test::rgb_of(picture_of(24)), COMPRESSION_LZW, tiled ? 512 : 0);
   return path;
