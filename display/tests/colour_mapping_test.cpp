@@ -1,4 +1,6 @@
 // Each driver's colour mapping: the dithers, thresholds and copies of every source kind, with exact values.
+#include <algorithm>
+
 #include "driver_fixture.h"
 
 namespace {
@@ -219,3 +221,68 @@ TEST(Show16m, CopiesGammaCorrectedColoursAndIndexes) {
 }
 
 }  // namespace
+
+// The published values of the built-in dither matrices 1–3, rows top to bottom.
+constexpr BYTE kPublishedMatrices[3][8][8] = {
+    {{34, 48, 40, 32, 29, 15, 23, 31},
+     {42, 58, 56, 53, 21, 5, 7, 10},
+     {50, 62, 61, 45, 13, 1, 2, 18},
+     {38, 46, 54, 37, 25, 17, 9, 26},
+     {28, 14, 22, 30, 35, 49, 41, 33},
+     {20, 4, 6, 11, 43, 59, 57, 52},
+     {12, 1, 3, 19, 51, 63, 60, 44},
+     {24, 16, 8, 27, 39, 47, 55, 36}},
+    {{59, 55, 7, 11, 57, 53, 5, 9},
+     {19, 27, 47, 39, 17, 25, 45, 37},
+     {3, 15, 63, 51, 1, 13, 61, 49},
+     {43, 35, 23, 31, 41, 33, 21, 29},
+     {56, 52, 4, 8, 58, 54, 6, 10},
+     {16, 24, 44, 36, 18, 26, 46, 38},
+     {1, 12, 60, 48, 2, 14, 62, 50},
+     {40, 32, 20, 28, 42, 34, 22, 30}},
+    {{25, 21, 13, 39, 47, 57, 53, 45},
+     {48, 32, 29, 43, 55, 63, 61, 56},
+     {40, 30, 35, 51, 59, 62, 60, 52},
+     {36, 14, 22, 26, 46, 54, 58, 44},
+     {16, 6, 10, 18, 38, 42, 50, 24},
+     {8, 1, 2, 7, 15, 31, 34, 20},
+     {4, 1, 3, 11, 23, 33, 28, 12},
+     {17, 9, 5, 19, 27, 49, 41, 37}},
+};
+
+class BuiltInMatrix : public testing::TestWithParam<std::tuple<const char*, int>> {};
+
+// An 8 × 8 gray picture brightened one level at a time: each pixel turns on when the gray reaches T1 of its
+// matrix value, so the order in which the pixels turn on is the order of the values (the two 1s together).
+TEST_P(BuiltInMatrix, PixelsTurnOnInTheOrderOfThePublishedValues) {
+  const auto [file, matrix] = GetParam();
+  Driver& d = driver(file);
+  // Gamma 100 keeps the gray steps one apart, finer than the rows of T1.
+  for (int16_t item : {kDspRedGamma, kDspGreenGamma, kDspBlueGamma}) d.SETDSPMSSTATUS(item, 100);
+  d.SETDSPMSSTATUS(kDspMatrix, int16_t(matrix));
+  int turned_on[8][8];
+  std::fill(&turned_on[0][0], &turned_on[0][0] + 64, 256);
+  BYTE off = 0;  // what every pixel shows at gray 0
+  for (int gray = 0; gray < 256; ++gray) {
+    const LONG image = make_image({.bits = 24, .width = 8, .height = 8, .pixel = [&](int, int) {
+                                     return std::vector<BYTE>(3, BYTE(gray));
+                                   }});
+    const DeviceResult r = take_pair(d.HANDLETODEVICE(image, 0, 0, 8, 8, 1, 0, nullptr));
+    FREE_IMG(image);
+    if (gray == 0) off = r.at(0, 0);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (turned_on[y][x] == 256 && r.at(x, y) != off) turned_on[y][x] = gray;
+  }
+  const BYTE(&published)[8][8] = kPublishedMatrices[matrix - 1];
+  for (int a = 0; a < 64; ++a) {
+    for (int b = 0; b < 64; ++b) {
+      const int va = published[a / 8][a % 8], vb = published[b / 8][b % 8];
+      const int ga = turned_on[a / 8][a % 8], gb = turned_on[b / 8][b % 8];
+      EXPECT_EQ(va < vb, ga < gb) << "cells " << a << " and " << b;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MonoAndSixteen, BuiltInMatrix,
+                         testing::Combine(testing::Values("SHOWMONO.DLL", "SHOW16.DLL"), testing::Values(1, 2, 3)));

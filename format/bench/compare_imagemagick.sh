@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# ImageMagick's figures for the same 6000 × 4000 files that format_bench reads and writes: the time of
-# `convert` writing each file from a raw picture and reading it back to nothing, in megapixels per second.
+# ImageMagick's figures for the same 6000 × 4000 files that format_bench reads and writes: the CPU time (user +
+# system) of `convert` writing each file from a raw picture and reading it back to nothing, in megapixels per
+# second, best of three. CPU time rather than wall time, so that a loaded machine says less about the figures;
+# one thread, as FORMAT decodes on one.
 set -euo pipefail
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+export MAGICK_THREAD_LIMIT=1
 convert -size 6000x4000 plasma:fractal -depth 8 "$dir/source.ppm"
 mp=24
 measure() {  # label, command
-  local start end
-  start=$(date +%s.%N)
-  eval "$2" >/dev/null 2>&1
-  end=$(date +%s.%N)
-  printf '%-22s %8.1f MP/s\n' "$1" "$(echo "$mp / ($end - $start)" | bc -l)"
+  local best=0 cpu
+  for _ in 1 2 3; do
+    /usr/bin/time -o "$dir/time" -f '%U %S' bash -c "$2" >/dev/null 2>&1
+    cpu=$(awk '{print $1 + $2}' "$dir/time")
+    if [ "$best" = 0 ] || [ "$(echo "$cpu < $best" | bc -l)" = 1 ]; then best=$cpu; fi
+  done
+  printf '%-22s %8.1f MP/s\n' "$1" "$(echo "$mp / $best" | bc -l)"
 }
 both() {  # label, writing options and output
   measure "write $1" "convert $dir/source.ppm $2"

@@ -30,7 +30,7 @@ extern "C" BOOL GET_FILEINFO(LPFILEINFO lpInfo) {
   Description d;
   // Describing reads headers only, so the size limits of reading do not apply.
   const Limits unlimited{UINT32_MAX, UINT64_MAX};
-  if (!codec->recognise(head, got) || codec->describe(in, d, unlimited) != Status::kOk) return 0;
+  if (!codec->recognise(head, got) || codec->describe(in, d, unlimited) != Status::kOk || in.changed()) return 0;
   lpInfo->date = dos_date(in.modified_time());
   lpInfo->filetype = WORD(codec->format | d.compression << 8);
   std::memset(lpInfo->software, 0, sizeof lpInfo->software);

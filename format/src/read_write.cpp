@@ -32,6 +32,8 @@ extern "C" LONG READ_IMAGEFILE(LPCSTR lpPath, HWND hwndStatus) {
     Limits limits;
     limits.working_memory = GlobalCompact(0);
     status = codec->read(in, sink, limits);
+    // Another process may cut the file short or rewrite it while it is read: what came of that is not the file.
+    if (status == Status::kOk && in.changed()) status = Status::kMalformed;
     if (status == Status::kOk) image = sink.take();
   }
   report_failure(hwndStatus, status, lpPath);

@@ -3,7 +3,6 @@
 #include "stream.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,21 +19,19 @@ size_t MemoryInput::read_at(uint64_t offset, void* out, size_t n) {
 }
 
 FileInput::~FileInput() {
-  if (m_map) munmap(m_map, m_size);
   if (m_fd >= 0) close(m_fd);
 }
 
 const uint8_t* FileInput::map() {
-  if (!m_map && m_fd >= 0 && m_size > 0 && m_size <= SIZE_MAX) {
-    void* at = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
-    if (at != MAP_FAILED) m_map = at;
-  }
-  return static_cast<const uint8_t*>(m_map);
+  if (m_fd < 0 || !m_mapping.map(m_fd, m_size)) return nullptr;
+  return m_mapping.data();
 }
 
-void FileInput::release_mapped_pages() {
-  // The mapping is private and never written, so dropped pages come back from the file unchanged.
-  if (m_map) madvise(m_map, size_t(m_size), MADV_DONTNEED);
+bool FileInput::changed() const {
+  struct stat st;
+  if (m_mapping.lost() || fstat(m_fd, &st) != 0) return true;
+  return uint64_t(st.st_size) != m_size || st.st_mtim.tv_sec != m_mtime.tv_sec ||
+         st.st_mtim.tv_nsec != m_mtime.tv_nsec;
 }
 
 bool FileInput::open(const char* path) {
@@ -43,7 +40,7 @@ bool FileInput::open(const char* path) {
   struct stat st;
   if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   m_size = uint64_t(st.st_size);
-  m_mtime = int64_t(st.st_mtime);
+  m_mtime = st.st_mtim;
   return true;
 }
 

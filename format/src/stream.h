@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include "file_mapping.h"
 
 namespace format {
 
@@ -19,6 +22,9 @@ class InputStream {
   virtual const uint8_t* map() { return nullptr; }
   // Tells the stream that the mapped bytes read so far are not needed soon; they are read again if they are.
   virtual void release_mapped_pages() {}
+  // True once the bytes under the stream were truncated or rewritten since it was opened: what was read from
+  // them may not be what the file held.
+  virtual bool changed() const { return false; }
 };
 
 class MemoryInput final : public InputStream {
@@ -42,14 +48,16 @@ class FileInput final : public InputStream {
   // Mapped read-only; pages are dropped again by release_mapped_pages, so a file larger than memory can be
   // decoded straight from the mapping without its bytes piling up in the process.
   const uint8_t* map() override;
-  void release_mapped_pages() override;
-  int64_t modified_time() const { return m_mtime; }  // seconds since 1970, local clock not applied
+  void release_mapped_pages() override { m_mapping.release_pages(); }
+  // Another process may truncate or rewrite the file at any time; its size and modification time tell.
+  bool changed() const override;
+  int64_t modified_time() const { return m_mtime.tv_sec; }  // seconds since 1970, local clock not applied
 
  private:
-  void* m_map = nullptr;
+  FileMapping m_mapping;
   int m_fd = -1;
   uint64_t m_size = 0;
-  int64_t m_mtime = 0;
+  timespec m_mtime{};
 };
 
 // Sequential little- or big-endian reading with a buffer; every read reports whether the bytes were there.

@@ -42,11 +42,12 @@ int client_close(thandle_t) { return 0; }
 
 int client_map(thandle_t h, tdata_t* base, toff_t* size) {
   auto* c = static_cast<TiffClient*>(h);
-  const uint8_t* bytes = c->in && c->map ? c->in->map() : nullptr;
+  const uint8_t* bytes = c->in ? c->in->map() : nullptr;
   if (!bytes) return 0;
   // libtiff only reads through the mapping of a file it opened for reading.
   *base = const_cast<uint8_t*>(bytes);
   *size = c->in->size();
+  c->mapped = true;
   return 1;
 }
 

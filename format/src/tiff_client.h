@@ -1,5 +1,5 @@
 // libtiff on the library's own streams: reading maps the input where it can, so strip and tile data are decoded
-// straight from the file's pages instead of being copied into buffers as large as a strip.
+// straight from the file's pages instead of being copied into buffers as large as a strip or a tile.
 // libtiff never prints or aborts here: its messages go to a per-file handler and its allocations are capped.
 #pragma once
 
@@ -16,7 +16,7 @@ struct TiffClient {
   OutputStream* out = nullptr;
   uint64_t pos = 0;
   bool failed = false;
-  bool map = true;  // false: libtiff reads every byte through client_read
+  bool mapped = false;  // libtiff reads straight from the input's mapping, without copies of strips or tiles
 };
 
 struct TiffCloser {

@@ -1,7 +1,8 @@
 // Reading TIFF through libtiff: the first page, bilevel, 2/4/8-bit palette and gray, RGB of 8 or 16 bits in one
 // plane or three, JPEG as RGB, strips and tiles, and every other kind libtiff can turn into RGBA (CMYK, Lab …).
 // Rows go into the picture as they are decoded, so no buffer grows with the picture; the few that grow with a tile
-// or a strip come from the sink's counted memory. A strip or tile that its bytes could never fill is damage.
+// (or, for separate planes, subsampled YCbCr and old-style JPEG through RGBA, with a strip) come from the sink's
+// counted memory. A strip or tile that its bytes could never fill is damage.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -29,15 +30,21 @@ struct Layout {
   Description description;
 };
 
-// Keeps a mapped input from holding every page it has been read from.
-class PageRelease {
+// Keeps a mapped input from holding every page it has been read from, and ends the reading as damaged once the
+// file is truncated or rewritten by someone else underneath it.
+class InputWatch {
  public:
-  explicit PageRelease(InputStream& in) : m_in(in) {}
-  void decoded(uint64_t bytes) {
+  explicit InputWatch(InputStream& in) : m_in(in) {}
+  Status decoded(uint64_t bytes) {
     m_since += bytes;
-    if (m_since < kReleaseEvery) return;
-    m_in.release_mapped_pages();
+    if (m_since < kReleaseEvery) return Status::kOk;
     m_since = 0;
+    m_in.release_mapped_pages();
+    return m_in.changed() ? Status::kMalformed : Status::kOk;
+  }
+  Status finish(Status status) {
+    m_in.release_mapped_pages();
+    return status == Status::kOk && m_in.changed() ? Status::kMalformed : status;
   }
 
  private:
@@ -291,7 +298,7 @@ class Buffer {
   std::vector<uint8_t> m_small;
 };
 
-Status read_strips(TIFF* tif, const Layout& l, PixelSink& sink, uint8_t* line, PageRelease& pages) {
+Status read_strips(TIFF* tif, const Layout& l, PixelSink& sink, uint8_t* line, InputWatch& watch) {
   const unsigned stride = l.separate ? 1 : l.spp;
   const uint64_t line_bytes = uint64_t(TIFFScanlineSize64(tif));
   for (uint16_t p = 0; p < l.planes_read; ++p) {
@@ -300,33 +307,52 @@ Status read_strips(TIFF* tif, const Layout& l, PixelSink& sink, uint8_t* line, P
       uint8_t* dst = sink.writable_row(y);
       if (!dst) return sink.last_failure();
       convert_run(l, Run{line, 0, l.info.width, stride, l.separate && l.info.bits == 24 ? int(p) : -1}, dst);
-      pages.decoded(line_bytes);
+      if (const Status s = watch.decoded(line_bytes); s != Status::kOk) return s;
       if (const Status s = sink.progress(rows_done(l, p, y + 1)); s != Status::kOk) return s;
     }
   }
   return Status::kOk;
 }
 
-Status read_tiles(TIFF* tif, const Layout& l, PixelSink& sink, uint8_t* tile) {
-  uint32_t tile_width = 0, tile_height = 0;
-  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tile_width);
-  TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_height);
-  const uint64_t tile_row = uint64_t(TIFFTileRowSize64(tif));
-  const unsigned stride = l.separate ? 1 : l.spp;
+struct Tiles {
+  uint32_t width = 0, height = 0;
+  uint64_t row_bytes = 0, bytes = 0;
+  uint64_t memory = 0;  // what reading one tile takes: the decoded tile, and the stored one when it is copied
+};
+
+Status tile_layout(TIFF* tif, const Layout& l, bool mapped, Tiles& t) {
+  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &t.width);
+  TIFFGetField(tif, TIFFTAG_TILELENGTH, &t.height);
+  t.row_bytes = uint64_t(TIFFTileRowSize64(tif));
+  t.bytes = uint64_t(TIFFTileSize64(tif));
+  if (t.width == 0 || t.height == 0 || t.row_bytes == 0) return Status::kMalformed;
+  // From a mapped file libtiff decodes a compressed tile in place; otherwise it reads the tile whole first.
+  const uint64_t stored = mapped || l.compression == COMPRESSION_NONE ? 0 : largest_strile(tif);
+  t.memory = t.bytes + stored;
+  return Status::kOk;
+}
+
+// A tile decoded into the buffer: `rows` × `columns` of it belong at (x0, y0) of the picture.
+struct DecodedTile {
+  const uint8_t* bytes;
+  uint32_t x0, y0, columns, rows;
+  uint16_t plane;
+};
+
+// Decodes every tile in turn, plane after plane, and hands each to `place`.
+template <class Place>
+Status read_tiles(TIFF* tif, const Layout& l, const Tiles& t, uint8_t* tile, PixelSink& sink, InputWatch& watch,
+                  Place place) {
   for (uint16_t p = 0; p < l.planes_read; ++p) {
-    for (uint32_t y0 = 0; y0 < l.info.height; y0 += tile_height) {
-      const uint32_t rows = std::min(tile_height, l.info.height - y0);
-      for (uint32_t x0 = 0; x0 < l.info.width; x0 += tile_width) {
+    for (uint32_t y0 = 0; y0 < l.info.height; y0 += t.height) {
+      const uint32_t rows = std::min(t.height, l.info.height - y0);
+      for (uint32_t x0 = 0; x0 < l.info.width; x0 += t.width) {
         // Whole tiles are asked for, so that an uncompressed one is read straight into the buffer.
-        const uint32_t index = TIFFComputeTile(tif, x0, y0, 0, p);
-        if (TIFFReadEncodedTile(tif, index, tile, tmsize_t(tile_row * tile_height)) < 0) return Status::kMalformed;
-        const uint32_t columns = std::min(tile_width, l.info.width - x0);
-        const int plane = l.separate && l.info.bits == 24 ? int(p) : -1;
-        for (uint32_t r = 0; r < rows; ++r) {
-          uint8_t* dst = sink.writable_row(y0 + r);
-          if (!dst) return sink.last_failure();
-          convert_run(l, Run{tile + r * tile_row, x0, columns, stride, plane}, dst);
-        }
+        if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, p), tile, tmsize_t(t.bytes)) < 0)
+          return Status::kMalformed;
+        const DecodedTile decoded{tile, x0, y0, std::min(t.width, l.info.width - x0), rows, p};
+        if (const Status s = place(decoded); s != Status::kOk) return s;
+        if (const Status s = watch.decoded(t.bytes); s != Status::kOk) return s;
       }
       if (const Status s = sink.progress(rows_done(l, p, y0 + rows)); s != Status::kOk) return s;
     }
@@ -334,7 +360,8 @@ Status read_tiles(TIFF* tif, const Layout& l, PixelSink& sink, uint8_t* tile) {
   return Status::kOk;
 }
 
-Status read_native(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, PageRelease& pages) {
+Status read_native(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, bool mapped,
+                   InputWatch& watch) {
   const uint64_t line_bytes = uint64_t(TIFFScanlineSize64(tif));
   const uint64_t samples = l.separate ? 1 : l.spp;
   if (line_bytes < (uint64_t(l.info.width) * samples * l.bps + 7) / 8) return Status::kMalformed;
@@ -343,66 +370,166 @@ Status read_native(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& li
     uint8_t* line = buffer.take(sink, limits, line_bytes);
     if (!line) return Status::kNoMemory;
     if (const Status s = sink.begin(l.info); s != Status::kOk) return s;
-    return read_strips(tif, l, sink, line, pages);
+    return read_strips(tif, l, sink, line, watch);
   }
-  uint32_t tile_width = 0, tile_height = 0;
-  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tile_width);
-  TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_height);
-  const uint64_t tile_row = uint64_t(TIFFTileRowSize64(tif));
-  const uint64_t tile_size = uint64_t(TIFFTileSize64(tif));
-  if (tile_width == 0 || tile_height == 0 || tile_row == 0 || (uint64_t(tile_width) * samples * l.bps) % 8 != 0 ||
-      tile_size < tile_row * tile_height)
-    return Status::kMalformed;
-  // A compressed tile is read whole beside the decoded one, in libtiff's own buffer.
-  const uint64_t stored = l.compression == COMPRESSION_NONE ? 0 : largest_strile(tif);
-  uint8_t* tile = stored + tile_size <= limits.working_memory ? buffer.take(sink, limits, tile_size) : nullptr;
+  Tiles t;
+  if (const Status s = tile_layout(tif, l, mapped, t); s != Status::kOk) return s;
+  if ((uint64_t(t.width) * samples * l.bps) % 8 != 0 || t.bytes < t.row_bytes * t.height) return Status::kMalformed;
+  uint8_t* tile = t.memory <= limits.working_memory ? buffer.take(sink, limits, t.bytes) : nullptr;
   if (!tile) return Status::kNoMemory;
   if (const Status s = sink.begin(l.info); s != Status::kOk) return s;
-  return read_tiles(tif, l, sink, tile);
+  const unsigned stride = l.separate ? 1 : l.spp;
+  return read_tiles(tif, l, t, tile, sink, watch, [&](const DecodedTile& d) {
+    const int plane = l.separate && l.info.bits == 24 ? int(d.plane) : -1;
+    for (uint32_t r = 0; r < d.rows; ++r) {
+      uint8_t* dst = sink.writable_row(d.y0 + r);
+      if (!dst) return sink.last_failure();
+      convert_run(l, Run{d.bytes + r * t.row_bytes, d.x0, d.columns, stride, plane}, dst);
+    }
+    return Status::kOk;
+  });
 }
 
-// ---- Reading through RGBA ------------------------------------------------------------------------------------
-Status read_rgba(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, PageRelease& pages) {
+// ---- Reading through libtiff's colour conversion -------------------------------------------------------------
+// CMYK, Lab, YCbCr without JPEG, 2- and 4-bit RGB and the other kinds libtiff can turn into RGBA: libtiff's own
+// put routine for the kind converts rows that were decoded here into bounded buffers, and the rows go into the
+// picture as they come, flipped as the file's orientation asks.
+class RgbaRows {
+ public:
+  RgbaRows(TIFFRGBAImage& img, const Layout& l, PixelSink& sink, uint32_t* raster)
+      : m_img(img), m_info(l.info), m_sink(sink), m_raster(raster) {
+    const uint16_t o = img.orientation;
+    m_flip_rows = o == ORIENTATION_BOTLEFT || o == ORIENTATION_BOTRIGHT || o == ORIENTATION_LEFTBOT ||
+                  o == ORIENTATION_RIGHTBOT;
+    m_flip_columns = o == ORIENTATION_TOPRIGHT || o == ORIENTATION_BOTRIGHT || o == ORIENTATION_RIGHTTOP ||
+                     o == ORIENTATION_RIGHTBOT;
+  }
+  // `rows` decoded rows at `src` in one call of the put routine: `columns` pixels of them, `skew` more pixels
+  // per row in the source, going to column x0 of picture row y0. The raster holds rows × columns pixels.
+  Status put(const uint8_t* src, uint32_t x0, uint32_t y0, uint32_t columns, uint32_t rows, uint32_t skew) {
+    m_img.put.contig(&m_img, m_raster, 0, 0, columns, rows, int32_t(skew), 0, const_cast<uint8_t*>(src));
+    for (uint32_t r = 0; r < rows; ++r) {
+      const uint32_t y = y0 + r;
+      uint8_t* dst = m_sink.writable_row(m_flip_rows ? m_info.height - 1 - y : y);
+      if (!dst) return m_sink.last_failure();
+      const uint32_t* pixel = m_raster + size_t(r) * columns;
+      for (uint32_t c = 0; c < columns; ++c) {
+        const uint32_t x = m_flip_columns ? m_info.width - 1 - (x0 + c) : x0 + c;
+        dst[3 * x] = uint8_t(TIFFGetR(pixel[c]));
+        dst[3 * x + 1] = uint8_t(TIFFGetG(pixel[c]));
+        dst[3 * x + 2] = uint8_t(TIFFGetB(pixel[c]));
+      }
+    }
+    return Status::kOk;
+  }
+
+ private:
+  TIFFRGBAImage& m_img;
+  const PictureInfo& m_info;
+  PixelSink& m_sink;
+  uint32_t* m_raster;
+  bool m_flip_rows = false, m_flip_columns = false;
+};
+
+// Subsampled YCbCr comes in blocks of several rows, which a put routine converts only together.
+uint16_t rows_per_block(TIFF* tif, const TIFFRGBAImage& img) {
+  uint16_t horizontal = 1, vertical = 1;
+  if (img.photometric == PHOTOMETRIC_YCBCR)
+    TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &horizontal, &vertical);
+  return std::max<uint16_t>(vertical, 1);
+}
+
+// Strips row by row, straight from the (mapped) file through a buffer of one row.
+Status rgba_strips(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, TIFFRGBAImage& img,
+                   InputWatch& watch) {
+  const uint64_t line_bytes = uint64_t(TIFFScanlineSize64(tif));
+  const uint64_t raster_bytes = uint64_t(l.info.width) * 4;
+  Buffer line_buffer, raster_buffer;
+  if (line_bytes + raster_bytes > limits.working_memory) return Status::kNoMemory;
+  uint8_t* line = line_buffer.take(sink, limits, line_bytes);
+  auto* raster = reinterpret_cast<uint32_t*>(raster_buffer.take(sink, limits, raster_bytes));
+  if (!line || !raster) return Status::kNoMemory;
+  if (const Status s = sink.begin(l.info); s != Status::kOk) return s;
+  RgbaRows rows(img, l, sink, raster);
+  for (uint32_t y = 0; y < l.info.height; ++y) {
+    if (TIFFReadScanline(tif, line, y, 0) < 0) return Status::kMalformed;
+    if (const Status s = rows.put(line, 0, y, l.info.width, 1, 0); s != Status::kOk) return s;
+    if (const Status s = watch.decoded(line_bytes); s != Status::kOk) return s;
+    if (const Status s = sink.progress(y + 1); s != Status::kOk) return s;
+  }
+  return Status::kOk;
+}
+
+// Tiles one at a time; a put routine converts a row of a tile at a time, or the whole tile for YCbCr blocks.
+Status rgba_tiles(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, bool mapped,
+                  TIFFRGBAImage& img, InputWatch& watch) {
+  Tiles t;
+  if (const Status s = tile_layout(tif, l, mapped, t); s != Status::kOk) return s;
+  const bool blocks = rows_per_block(tif, img) > 1;
+  if (!blocks && t.bytes < t.row_bytes * t.height) return Status::kMalformed;
+  const uint64_t raster_bytes = uint64_t(t.width) * (blocks ? t.height : 1) * 4;
+  if (t.memory + raster_bytes > limits.working_memory) return Status::kNoMemory;
+  Buffer tile_buffer, raster_buffer;
+  uint8_t* tile = tile_buffer.take(sink, limits, t.bytes);
+  auto* raster = reinterpret_cast<uint32_t*>(raster_buffer.take(sink, limits, raster_bytes));
+  if (!tile || !raster) return Status::kNoMemory;
+  if (const Status s = sink.begin(l.info); s != Status::kOk) return s;
+  RgbaRows rows(img, l, sink, raster);
+  return read_tiles(tif, l, t, tile, sink, watch, [&](const DecodedTile& d) {
+    const uint32_t skew = t.width - d.columns;
+    if (blocks) return rows.put(d.bytes, d.x0, d.y0, d.columns, d.rows, skew);
+    for (uint32_t r = 0; r < d.rows; ++r)
+      if (const Status s = rows.put(d.bytes + r * t.row_bytes, d.x0, d.y0 + r, d.columns, 1, skew); s != Status::kOk)
+        return s;
+    return Status::kOk;
+  });
+}
+
+// Separate planes, subsampled YCbCr strips and old-style JPEG: libtiff decodes a whole strip per band of rows.
+Status rgba_strip_bands(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, TIFFRGBAImage& img,
+                        InputWatch& watch) {
   uint32_t band = 0;
-  if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-  else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
   band = std::clamp<uint32_t>(band, 1, l.info.height);
-  // libtiff decodes a whole strip or tile per call beside the band of RGBA pixels it fills.
-  const uint64_t strile = uint64_t(TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
+  const uint64_t strip = uint64_t(TIFFStripSize64(tif));
   const uint64_t raster_bytes = uint64_t(band) * l.info.width * 4;
-  if (strile > limits.working_memory) return Status::kNoMemory;
+  if (strip + raster_bytes > limits.working_memory) return Status::kNoMemory;
   Buffer buffer;
   auto* raster = reinterpret_cast<uint32_t*>(buffer.take(sink, limits, raster_bytes));
-  if (!raster || raster_bytes + strile > limits.working_memory) return Status::kNoMemory;
-  char message[1024];
-  TIFFRGBAImage img;
-  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return Status::kUnsupported;
+  if (!raster) return Status::kNoMemory;
   img.req_orientation = ORIENTATION_TOPLEFT;
-  Status status = sink.begin(l.info);
-  for (uint32_t y0 = 0; status == Status::kOk && y0 < l.info.height; y0 += band) {
+  if (const Status s = sink.begin(l.info); s != Status::kOk) return s;
+  for (uint32_t y0 = 0; y0 < l.info.height; y0 += band) {
     const uint32_t rows = std::min(band, l.info.height - y0);
     img.row_offset = int(y0);
     img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster, l.info.width, rows)) {
-      status = Status::kMalformed;
-      break;
-    }
-    pages.decoded(uint64_t(rows) * l.info.width * 4);
-    for (uint32_t r = 0; status == Status::kOk && r < rows; ++r) {
+    if (!TIFFRGBAImageGet(&img, raster, l.info.width, rows)) return Status::kMalformed;
+    for (uint32_t r = 0; r < rows; ++r) {
       uint8_t* dst = sink.writable_row(y0 + r);
-      if (!dst) {
-        status = sink.last_failure();
-        break;
-      }
+      if (!dst) return sink.last_failure();
       const uint32_t* src = raster + size_t(r) * l.info.width;
       for (uint32_t x = 0; x < l.info.width; ++x) {
         dst[3 * x] = uint8_t(TIFFGetR(src[x]));
         dst[3 * x + 1] = uint8_t(TIFFGetG(src[x]));
         dst[3 * x + 2] = uint8_t(TIFFGetB(src[x]));
       }
-      status = sink.progress(y0 + r + 1);
     }
+    if (const Status s = watch.decoded(raster_bytes); s != Status::kOk) return s;
+    if (const Status s = sink.progress(y0 + rows); s != Status::kOk) return s;
   }
+  return Status::kOk;
+}
+
+Status read_rgba(TIFF* tif, const Layout& l, PixelSink& sink, const Limits& limits, bool mapped,
+                 InputWatch& watch) {
+  char message[1024];
+  TIFFRGBAImage img;
+  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return Status::kUnsupported;
+  Status status;
+  if (img.isContig && TIFFIsTiled(tif)) status = rgba_tiles(tif, l, sink, limits, mapped, img, watch);
+  else if (img.isContig && rows_per_block(tif, img) == 1 && l.compression != COMPRESSION_OJPEG)
+    status = rgba_strips(tif, l, sink, limits, img, watch);
+  else status = rgba_strip_bands(tif, l, sink, limits, img, watch);
   TIFFRGBAImageEnd(&img);
   return status;
 }
@@ -425,24 +552,15 @@ Status describe_tiff(InputStream& in, Description& out, const Limits& limits) {
 
 Status read_tiff(InputStream& in, PixelSink& sink, const Limits& limits) {
   TiffClient client{&in};
-  client.map = false;
   TiffPtr tif = open_tiff_client(client, "r", allocation_cap(limits));
   if (!tif) return Status::kMalformed;
-  if (!TIFFIsTiled(tif.get())) {
-    // Strips are decoded straight from the mapped file; tiles are read whole into buffers that are counted.
-    tif.reset();
-    client = TiffClient{&in};
-    tif = open_tiff_client(client, "r", allocation_cap(limits));
-    if (!tif) return Status::kMalformed;
-  }
   Layout l;
   if (const Status s = inspect(tif.get(), l, limits); s != Status::kOk) return s;
   if (const Status s = check_striles(tif.get(), l, in.size()); s != Status::kOk) return s;
-  PageRelease pages(in);
-  const Status status = l.path == Path::kNative ? read_native(tif.get(), l, sink, limits, pages)
-                                                : read_rgba(tif.get(), l, sink, limits, pages);
-  in.release_mapped_pages();
-  return status;
+  InputWatch watch(in);
+  const Status status = l.path == Path::kNative ? read_native(tif.get(), l, sink, limits, client.mapped, watch)
+                                                : read_rgba(tif.get(), l, sink, limits, client.mapped, watch);
+  return watch.finish(status);
 }
 
 }  // namespace format

@@ -111,20 +111,8 @@ TEST_F(FormatApi, EachFailureShowsItsOwnMessageOnce) {
 // A tiled RGB TIFF of one 2048 × 2048 tile of zeros: 12 MB decoded from a few kilobytes of Deflate data.
 void write_zero_tile(const std::string& path) {
   constexpr uint32_t kSide = 2048;
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kSide);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kSide);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-  TIFFSetField(tif, TIFFTAG_TILEWIDTH, kSide);
-  TIFFSetField(tif, TIFFTAG_TILELENGTH, kSide);
-  std::vector<uint8_t> tile(size_t(kSide) * kSide * 3, 0);
-  TIFFWriteTile(tif, tile.data(), 0, 0, 0, 0);
-  TIFFClose(tif);
+  write_libtiff_rgb(path, RgbImage{kSide, kSide, std::vector<uint8_t>(size_t(kSide) * kSide * 3, 0)},
+                    COMPRESSION_ADOBE_DEFLATE, kSide);
 }
 
 TEST_F(FormatApi, ForgedOrOversizedTilesAreRefusedBeforeMemoryIsTaken) {

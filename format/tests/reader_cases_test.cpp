@@ -1,9 +1,11 @@
 // Reader cases that outside writers rarely produce, written by hand or by libtiff directly: the inversion of
 // min-is-white gray, bitmap run-length deltas and default 16-bit masks, TARGA right-to-left rows and 16-bit colour
-// maps, and PC Paintbrush runs that cross scan lines.
+// maps, PC Paintbrush runs that cross scan lines, and the kinds of TIFF that only libtiff's colour conversion reads.
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <unistd.h>
 
+#include "stream.h"
 #include "test_pictures.h"
 
 namespace format_test {
@@ -32,6 +34,76 @@ TEST(ReaderCases, MinIsWhiteGrayFromLibtiffIsInverted) {
   EXPECT_TRUE(d.picture.info().gray);
   for (uint32_t y = 0; y < 2; ++y)
     for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(d.picture.row(y)[x], 255 - samples[y][x]) << x << "," << y;
+}
+
+// libtiff's own reading of a whole picture into one RGBA raster, top row first.
+RgbImage libtiff_rgba(const std::string& path) {
+  RgbImage image;
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return image;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &image.width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &image.height);
+  std::vector<uint32_t> raster(size_t(image.width) * image.height);
+  if (TIFFReadRGBAImageOriented(tif, image.width, image.height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+    for (const uint32_t pixel : raster) image.rgb.insert(image.rgb.end(), {uint8_t(TIFFGetR(pixel)),
+                                                                           uint8_t(TIFFGetG(pixel)),
+                                                                           uint8_t(TIFFGetB(pixel))});
+  }
+  TIFFClose(tif);
+  return image;
+}
+
+TEST(ReaderCases, KindsOnlyLibtiffConvertsReadAsLibtiffReadsThemWithinASmallBudget) {
+  const ScratchDirectory scratch;
+  const std::string source = scratch.path + "/source.ppm", base = scratch.path + "/base.tif";
+  write_ppm(source, rgb_of(make_picture(24, false, 37, 19, 5)));
+  const struct {
+    const char* name;
+    const char* command;  // $IN: the source picture, $OUT: the file to make
+  } cases[] = {
+      {"CMYK in one LZW strip", "convert $IN -depth 8 -colorspace CMYK -compress lzw -define tiff:rows-per-strip=19 $OUT"},
+      {"CMYK turned over", "convert $IN -depth 8 -colorspace CMYK -orient bottom-right $OUT"},
+      {"CMYK in LZW tiles, rows from the bottom",
+       "convert $IN -depth 8 -colorspace CMYK -orient bottom-left TIFF:$OUT.in && tiffcp -c lzw -t -w 16 -l 16 $OUT.in $OUT"},
+      {"CIE Lab", "convert $IN -depth 8 -colorspace Lab $OUT"},
+  };
+  // Less than one strip of these pictures decoded beside its RGBA pixels: only row by row fits.
+  const Limits small{65535, 1u << 28, 4096};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = scratch.path + "/made.tif";
+    std::string command = c.command;
+    for (size_t at; (at = command.find("$IN")) != std::string::npos;) command.replace(at, 3, source);
+    for (size_t at; (at = command.find("$OUT")) != std::string::npos;) command.replace(at, 4, out);
+    ASSERT_EQ(run(command), 0) << command;
+    const RgbImage expected = libtiff_rgba(out);
+    ASSERT_EQ(expected.width, 37u);
+    const Decoded d = decode(read_file(out), small);
+    ASSERT_EQ(d.status, Status::kOk);
+    EXPECT_EQ(first_difference(expected, rgb_of(d.picture)), "");
+  }
+}
+
+// Reading from a file that another process cuts short: pages of a mapped file that are gone would raise SIGBUS.
+TEST(ReaderCases, AFileCutShortAfterItWasOpenedReadsAsDamaged) {
+  const ScratchDirectory scratch;
+  const std::string path = scratch.path + "/cut.tif";
+  const struct {
+    const char* name;
+    uint16_t compression;
+    bool tiled;
+  } cases[] = {{"one uncompressed strip", COMPRESSION_NONE, false},
+               {"one LZW strip", COMPRESSION_LZW, false},
+               {"one LZW tile", COMPRESSION_LZW, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_libtiff_rgb(path, rgb_of(make_picture(24, false, 300, 300)), c.compression, c.tiled ? 304 : 0);
+    FileInput in;
+    ASSERT_TRUE(in.open(path.c_str()));
+    ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+    MemoryPicture picture;
+    EXPECT_EQ(kTiffCodec.read(in, picture, Limits{}), Status::kMalformed);
+  }
 }
 
 TEST(ReaderCases, BitmapRunLengthDeltaSkipsPixelsThatStayIndexZero) {

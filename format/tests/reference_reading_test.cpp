@@ -56,6 +56,13 @@ const Fixture kFixtures[] = {
     {"tiff_min_is_white", "convert $IN -type grayscale -define tiff:photometric=min-is-white TIFF:$OUT", 8, 0x0004},
     {"tiff_rgb_16", "convert $IN -depth 16 TIFF:$OUT", 24, 0x0004, 1},
     {"tiff_cmyk", "convert $IN -colorspace CMYK TIFF:$OUT", 24, 0x0004, 2},
+    {"tiff_cmyk_lzw_one_strip", "convert $IN -colorspace CMYK -compress lzw -define tiff:rows-per-strip=19 TIFF:$OUT",
+     24, 0x0404, 2},
+    {"tiffcp_cmyk_tiles", "convert $IN -colorspace CMYK $DIR/base.tif && tiffcp -c lzw -t -w 16 -l 16 $DIR/base.tif $OUT",
+     24, 0x0404, 2},
+    {"tiffcp_cmyk_separate", "convert $IN -colorspace CMYK $DIR/base.tif && tiffcp -p separate $DIR/base.tif $OUT", 24,
+     0x0004, 2},
+
     {"tiff_palette", "convert $IN -colors 200 -type palette TIFF:$OUT", 8, 0x0004, 1},
     {"tiff_palette_4", "convert $IN -colors 16 -type palette -depth 4 TIFF:$OUT", 0, -1},
     {"tiff_g4", "convert $IN -type bilevel -compress group4 TIFF:$OUT", 1, 0x0204},

@@ -1,8 +1,12 @@
 // The status bar sees a text, the Esc hint and a percent meter that ends; Esc between rows ends a read or a
-// write without a message, without an image object and without touching the file being replaced.
+// write without a message, without an image object and without touching the file being replaced. A file cut
+// short or rewritten by someone else while it is read ends the read as damaged.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "format.h"
@@ -20,10 +24,13 @@ struct Seen {
   LPARAM lParam;
 };
 std::vector<Seen> g_seen;
+// What another process does to the file when the meter first moves.
+void (*g_at_first_step)() = nullptr;
 
 LRESULT CALLBACK recording_status_bar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= 1077 && message <= 1079) {
     g_seen.push_back({message, wParam, lParam});
+    if (message == 1078 && wParam == 4 && g_at_first_step) std::exchange(g_at_first_step, nullptr)();
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -46,7 +53,10 @@ class StatusBar : public testing::Test {
     MemoryPicture picture = make_picture(24, false, 50, 300);
     write_file(m_dir + "/in.bmp", encode(kBmpCodec, picture, kCompressNone));
   }
-  void TearDown() override { DestroyWindow(m_bar); }
+  void TearDown() override {
+    DestroyWindow(m_bar);
+    g_at_first_step = nullptr;
+  }
   void press_escape() { PostMessage(m_bar, WM_KEYDOWN, VK_ESCAPE, 0); }
   HWND m_bar = 0;
   ScratchDirectory m_scratch;
@@ -93,6 +103,36 @@ TEST_F(StatusBar, EscEndsAWriteAndKeepsTheOldFile) {
   EXPECT_TRUE(tavrin_testing::recorded_message_boxes().empty());
   EXPECT_EQ(read_file(m_dir + "/old.tif"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 2);
+}
+
+std::string g_victim;
+
+TEST_F(StatusBar, AFileCutShortOrRewrittenWhileReadIsDamaged) {
+  MemoryPicture picture = make_picture(24, false, 300, 300);
+  const struct {
+    const char* name;
+    const Codec* codec;
+    uint8_t compression;
+    void (*change)();
+  } cases[] = {
+      {"TIFF strips cut short", &kTiffCodec, kCompressNone, [] { ASSERT_EQ(truncate(g_victim.c_str(), 4096), 0); }},
+      {"LZW TIFF cut short", &kTiffCodec, kCompressLzw, [] { ASSERT_EQ(truncate(g_victim.c_str(), 4096), 0); }},
+      {"bitmap cut short", &kBmpCodec, kCompressNone, [] { ASSERT_EQ(truncate(g_victim.c_str(), 4096), 0); }},
+      // The same bytes written again: nothing is missing, but the reading may have mixed two versions.
+      {"bitmap rewritten", &kBmpCodec, kCompressNone, [] { write_file(g_victim, read_file(g_victim)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_victim = m_dir + "/victim";
+    write_file(g_victim, encode(*c.codec, picture, c.compression));
+    tavrin_testing::clear_message_boxes();
+    g_at_first_step = c.change;
+    EXPECT_LT(READ_IMAGEFILE(g_victim.c_str(), m_bar), 0);
+    EXPECT_EQ(g_at_first_step, nullptr);
+    const auto& boxes = tavrin_testing::recorded_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("is damaged or incomplete"), std::string::npos) << boxes[0].text;
+  }
 }
 
 }  // namespace

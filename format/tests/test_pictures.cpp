@@ -2,8 +2,10 @@
 // Files of a test live in their own scratch directory so that tests can run in parallel.
 #include "test_pictures.h"
 
+#include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +174,38 @@ std::vector<uint8_t> bmp_header(int32_t width, int32_t height, uint16_t bits, ui
   put(28, bits, 2);
   put(30, compression, 4);
   return b;
+}
+
+void write_libtiff_rgb(const std::string& path, const RgbImage& image, uint16_t compression, uint32_t tile_side) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, image.width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, image.height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  const size_t row = size_t(image.width) * 3;
+  if (tile_side == 0) {
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, image.height);
+    for (uint32_t y = 0; y < image.height; ++y)
+      TIFFWriteScanline(tif, const_cast<uint8_t*>(&image.rgb[y * row]), y, 0);
+  } else {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, tile_side);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, tile_side);
+    std::vector<uint8_t> tile(size_t(tile_side) * tile_side * 3);
+    for (uint32_t y0 = 0; y0 < image.height; y0 += tile_side) {
+      for (uint32_t x0 = 0; x0 < image.width; x0 += tile_side) {
+        std::fill(tile.begin(), tile.end(), 0);
+        const uint32_t columns = std::min(tile_side, image.width - x0);
+        for (uint32_t y = y0; y < std::min(y0 + tile_side, image.height); ++y)
+          std::copy_n(&image.rgb[y * row + x0 * 3], columns * 3, &tile[size_t(y - y0) * tile_side * 3]);
+        TIFFWriteTile(tif, tile.data(), x0, y0, 0, 0);
+      }
+    }
+  }
+  TIFFClose(tif);
 }
 
 }  // namespace format_test

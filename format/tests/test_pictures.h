@@ -51,6 +51,8 @@ struct RgbImage {
 RgbImage imagemagick_decode(const std::string& path);  // width 0 when ImageMagick could not read it
 void write_ppm(const std::string& path, const RgbImage& image);
 RgbImage rgb_of(const MemoryPicture& picture);
+// An 8-bit RGB TIFF written by libtiff: one strip, or square tiles of `tile_side` (a multiple of 16) when not 0.
+void write_libtiff_rgb(const std::string& path, const RgbImage& image, uint16_t compression, uint32_t tile_side = 0);
 // Empty when every sample agrees within `tolerance`; otherwise where the first difference is.
 std::string first_difference(const RgbImage& expected, const RgbImage& actual, int tolerance = 0);
 
