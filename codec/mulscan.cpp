@@ -46,11 +46,6 @@ int max_factor(bool horizontal) {
   for (int c = 0; c < components(); ++c) m = std::max(m, horizontal ? horizontal_factor(c) : vertical_factor(c));
   return m;
 }
-// Blocks of a component of `factor` across a side of `size` pixels: ceil(ceil(size * factor / max) / 8).
-int component_blocks(DWORD size, int factor, int max) {
-  const DWORD samples = (size * factor + max - 1) / max;
-  return static_cast<int>((samples + 7) / 8);
-}
 
 // ---- Encoding -------------------------------------------------------------------------------------------
 WORD emit(const uint16_t* codes, const uint8_t* sizes, int symbol) {
@@ -180,7 +175,7 @@ long standard_band_run = 0;
 
 // Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
 bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
-  const HuffmanDecodeTable& t = kAcDecodeTables[c ? 1 : 0];
+  const HuffmanDecodeTable& t = *ac_table_of[c];
   const size_t start = pos;
   if (standard_band_run > 0) {
     const size_t blocks = std::min<size_t>(static_cast<size_t>(standard_band_run), (count - pos) / L);
@@ -249,6 +244,26 @@ void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, i
   }
 }
 
+// One MCU row of a scan that interleaves the DC coefficients of its components (other encoders write such
+// scans), into the coefficient images' bands at `areas`. The predictors run on to the next restart.
+void decode_interleaved_dc_row(bool huffman, int16_t* const* areas, int per_row) {
+  for (int x = 0; x < per_row; ++x)
+    for (int i = 0; i < Sp.Ns; ++i) {
+      const int c = Sp.ScanComponent[i].component;
+      const int across = horizontal_factor(c), down = vertical_factor(c);
+      const size_t width = IMG[c + 3].col;
+      for (int a = 0; a < down; ++a)
+        for (int b = 0; b < across; ++b) {
+          if (huffman)
+            decode_dc(c);
+          else
+            decode_dc_diff(c);
+          int16_t& target = areas[i][8 * a * width + 8 * (static_cast<size_t>(x) * across + b)];
+          target = static_cast<int16_t>(target + zz[0]);
+        }
+    }
+}
+
 void restart_reader(bool huffman) {
   if (huffman)
     ByteCnt = 0;
@@ -298,53 +313,74 @@ WORD Decode_MultScan() {
   Codep = pCode;
   CodeBufPoint = Off;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
-  if (huffman) Init_decoder(components() == 3 ? 1 : 0);
   for (;;) {
-    if (!read_scan_header() || Sp.Ns != 1) return refuse();
-    const int c = Sp.ScanComponent[0].Cn - 1;
+    if (!read_scan_header()) return refuse();
     const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
-    if (c < 0 || c >= components() || ss > se || se > 63) return refuse();
     const bool dc = ss == 0 && se == 0;
+    // Only a DC scan may interleave components.
+    if (ss > se || se > 63 || (Sp.Ns > 1 && !dc)) return refuse();
+    const bool interleaved = Sp.Ns > 1;
     const int L = se - ss + 1;
-    const int slot = c + 3;
+    const int c = Sp.ScanComponent[0].component;
     // Our files code every block of the working image; the standard codes a lone component's blocks only as
-    // far as its samples reach.
-    const int blocks = foreign_file() ? component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true))
-                                      : static_cast<int>(IMG[slot].col / 8);
-    const int block_rows = foreign_file() ? component_blocks(JIfo.Row, vertical_factor(c), max_factor(false))
-                                          : static_cast<int>(IMG[slot].row / 8);
-    const size_t width = IMG[slot].col;
-    std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
+    // far as its samples reach, and an interleaved scan whole MCUs.
+    int per_row, rows;
+    if (interleaved) {
+      per_row = component_blocks(JIfo.Col, max_factor(true), max_factor(true));
+      rows = component_blocks(JIfo.Row, max_factor(false), max_factor(false));
+    } else if (foreign_file()) {
+      per_row = component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true));
+      rows = component_blocks(JIfo.Row, vertical_factor(c), max_factor(false));
+    } else {
+      per_row = static_cast<int>(IMG[c + 3].col / 8);
+      rows = static_cast<int>(IMG[c + 3].row / 8);
+    }
+    std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
+    BandCursor cursors[3];
+    for (int i = 0; i < Sp.Ns; ++i) {
+      const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+      cursors[i] = {sc.component + 3, 8 * (interleaved ? vertical_factor(sc.component) : 1)};
+      if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
+    }
+    auto close_cursors = [&] {
+      for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
+    };
     restart_reader(huffman);
-    BandCursor cursor{slot, 8};
     int rows_since_restart = 1;
     bool next_scan = false;
-    meter_start(block_rows);
-    for (int row = 0; row < block_rows && !next_scan; ++row) {
-      int16_t* area = reinterpret_cast<int16_t*>(cursor.next());
-      if (!area || escape_pressed()) {
-        cursor.close();
-        meter_move(block_rows + 1);
+    meter_start(rows);
+    for (int row = 0; row < rows && !next_scan; ++row) {
+      int16_t* areas[3];
+      bool locked = !escape_pressed();
+      for (int i = 0; i < Sp.Ns; ++i) locked = (areas[i] = reinterpret_cast<int16_t*>(cursors[i].next())) && locked;
+      if (!locked) {
+        close_cursors();
+        meter_move(rows + 1);
         return 0;
       }
       meter_move(row);
-      Decode_RSTband(dc, huffman, c, band.data(), band.size(), L);
-      for (int b = 0; b < blocks; ++b)
-        for (int p = ss; p <= se; ++p) {
-          const int k = natural_of.at[p];
-          int16_t& target = area[(k >> 3) * width + 8 * b + (k & 7)];
-          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
-        }
+      if (interleaved) {
+        decode_interleaved_dc_row(huffman, areas, per_row);
+      } else {
+        Decode_RSTband(dc, huffman, c, band.data(), band.size(), L);
+        const size_t width = IMG[c + 3].col;
+        for (int b = 0; b < per_row; ++b)
+          for (int p = ss; p <= se; ++p) {
+            const int k = natural_of.at[p];
+            int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
+            target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
+          }
+      }
       ensure_code_bytes(2);
       const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
       if (first != 0xFF || second == 0x00) {
-        if (JIfo.RI != 0 && static_cast<long>(rows_since_restart) * blocks == JIfo.RI) {
-          cursor.close();
+        if (JIfo.RI != 0 && static_cast<long>(rows_since_restart) * per_row == JIfo.RI) {
+          close_cursors();
           return refuse();
         }
         ++rows_since_restart;
-        if (row == block_rows - 1) {
-          cursor.close();
+        if (row == rows - 1) {
+          close_cursors();
           return refuse();
         }
         continue;
@@ -353,13 +389,13 @@ WORD Decode_MultScan() {
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
         rows_since_restart = 1;
-        if (row == block_rows - 1) {
-          cursor.close();
+        if (row == rows - 1) {
+          close_cursors();
           return refuse();
         }
         continue;
       }
-      cursor.close();
+      close_cursors();
       switch (second) {
         case 0xDA:
           next_scan = true;
@@ -374,7 +410,7 @@ WORD Decode_MultScan() {
           return refuse();
       }
     }
-    cursor.close();
+    close_cursors();
     if (!next_scan) return refuse();
   }
 }
