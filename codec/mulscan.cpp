@@ -325,9 +325,9 @@ WORD Decode_MultScan() {
     // Our files code every block of the working image; the standard codes a lone component's blocks only as
     // far as its samples reach, and an interleaved scan whole MCUs.
     int per_row, rows;
-    if (interleaved) {
-      per_row = component_blocks(JIfo.Col, max_factor(true), max_factor(true));
-      rows = component_blocks(JIfo.Row, max_factor(false), max_factor(false));
+    if (interleaved) {  // an MCU spans the blocks a factor of 1 would have
+      per_row = component_blocks(JIfo.Col, 1, max_factor(true));
+      rows = component_blocks(JIfo.Row, 1, max_factor(false));
     } else if (foreign_file()) {
       per_row = component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true));
       rows = component_blocks(JIfo.Row, vertical_factor(c), max_factor(false));
