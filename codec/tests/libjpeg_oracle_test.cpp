@@ -228,6 +228,22 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
   EXPECT_TRUE(message_ids().empty());
 }
 
+// Files written by cjpeg with its own scan scripts and quantisation table slots (37 x 23): each component in its own
+// sequential scan with restarts inside MCU rows, and a progressive file whose DC scan interleaves the components.
+TEST_F(LibjpegOracle, DecodesFilesOfTheCommandLineEncoderAsLibjpegDoes) {
+  for (const char* name : {"cjpeg-420-scan-per-component-restart-every-2-mcus.jpg",
+                           "cjpeg-422-progressive-interleaved-dc.jpg"}) {
+    const std::string path = std::string(CODEC_FIXTURES) + "/" + name;
+    Picture ours;
+    ASSERT_GT(decompress(path, &ours), 0) << name << ::testing::PrintToString(message_ids());
+    const Picture theirs = libjpeg_decoded(file_bytes(path));
+    ASSERT_EQ(ours.bytes.size(), theirs.bytes.size()) << name;
+    for (size_t i = 0; i < ours.bytes.size(); ++i)
+      ASSERT_LE(std::abs(ours.bytes[i] - theirs.bytes[i]), 2) << name << ": first differing sample " << i;
+  }
+  EXPECT_TRUE(message_ids().empty());
+}
+
 // Variants this system does not decode are refused rather than decoded to a wrong picture: successive
 // approximation, and the standard's arithmetic coding (its contexts and conditioning), even of a 1 x 1 picture.
 TEST_F(LibjpegOracle, RefusesTheVariantsItDoesNotDecode) {
