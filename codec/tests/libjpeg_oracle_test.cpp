@@ -93,8 +93,8 @@ struct StandardFile {
   int hor, ver;  // luminance sampling factors (chroma 1 x 1)
   int restart_rows;
   Scans scans = Scans::Interleaved;
-  // Luminance coded with the tables numbered 1 and chrominance with those numbered 0 (the last component of a
-  // progressive file with Huffman tables 2), as a file may assign them.
+  // Tables assigned as another file may: luminance with quantisation table 1, DC table 1 and AC table 0,
+  // chrominance the other way round (the last component of a progressive file with DC table 2 and AC table 3).
   bool reassigned_tables = false;
   int width = 53, height = 37;
   enum class Variant { None, SuccessiveApproximation, Arithmetic } variant = Variant::None;
@@ -137,9 +137,10 @@ std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
   cinfo.comp_info[0].v_samp_factor = kind.ver;
   if (kind.reassigned_tables) {
     for (int c = 0; c < cinfo.num_components; ++c) {
-      const int table = c == 0 ? 1 : c == 2 && progressive(kind.scans) ? 2 : 0;
+      const bool last_progressive = c == 2 && progressive(kind.scans);
       cinfo.comp_info[c].quant_tbl_no = c == 0 ? 1 : 0;
-      cinfo.comp_info[c].dc_tbl_no = cinfo.comp_info[c].ac_tbl_no = table;
+      cinfo.comp_info[c].dc_tbl_no = last_progressive ? 2 : c == 0 ? 1 : 0;
+      cinfo.comp_info[c].ac_tbl_no = last_progressive ? 3 : c == 0 ? 0 : 1;
     }
   }
   const std::vector<jpeg_scan_info> script = scan_script(kind.scans, p.channels());
