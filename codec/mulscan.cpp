@@ -72,7 +72,6 @@ void Reset_Coder_RSTm(bool huffman) {
 }
 
 WORD Encode_Prog_Dc(bool huffman, int c, const int16_t* values, size_t count) {
-  pred = {};
   for (size_t i = 0; i < count; ++i) {
     zz[0] = values[i];
     if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
@@ -227,8 +226,7 @@ void decode_ac_arithmetic(int16_t* band, size_t count) {
 void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
   std::memset(band, 0, count * sizeof band[0]);
   if (dc) {
-    // Our files restart every block row; the standard's predictor runs on to the next restart.
-    if (!foreign_file()) pred = {};
+    // The predictors run on to the next restart (in our files, every block row).
     for (size_t i = 0; i < count; ++i) {
       if (huffman)
         decode_dc(c);

@@ -98,6 +98,7 @@ struct StandardFile {
   bool reassigned_tables = false;
   int width = 53, height = 37;
   enum class Variant { None, SuccessiveApproximation, Arithmetic } variant = Variant::None;
+  bool rgb = false;  // R, G, B components (identifiers 'R', 'G', 'B' and an Adobe segment), not YCbCr
 };
 
 bool progressive(Scans scans) { return scans == Scans::Spectral || scans == Scans::InterleavedDc; }
@@ -132,6 +133,7 @@ std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
   cinfo.in_color_space = p.colour ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 85, TRUE);
+  if (kind.rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
   cinfo.restart_in_rows = kind.restart_rows;
   cinfo.comp_info[0].h_samp_factor = kind.hor;
   cinfo.comp_info[0].v_samp_factor = kind.ver;
@@ -205,6 +207,8 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
       {"scan per component 4:2:2 restarts", true, 2, 1, 1, S::OnePerComponent, false, 37, 23},
       {"scan per component 4:4:0 tables reassigned", true, 1, 2, 0, S::OnePerComponent, true, 37, 23},
       {"scan per component 4:4:4 restarts", true, 1, 1, 2, S::OnePerComponent},
+      {"scan per component R, G, B", true, 1, 1, 0, S::OnePerComponent, false, 37, 23, StandardFile::Variant::None,
+       true},
       {"progressive 4:2:0 tables reassigned", true, 2, 2, 0, S::Spectral, true, 37, 23},
       {"progressive grey restarts", false, 1, 1, 1, S::Spectral, false, 37, 23},
       {"progressive interleaved DC 4:2:0", true, 2, 2, 0, S::InterleavedDc, false, 37, 23},
