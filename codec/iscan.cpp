@@ -161,6 +161,8 @@ WORD Decode_Scan() {
         ++ScanNo;
         break;
       case Boundary::Restart:
+        // A restart due inside the next row waits for it: the interval's last bits may be read already.
+        if (mid_row_restarts && since_restart != JIfo.RI) break;
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
         ScanNo = 1;

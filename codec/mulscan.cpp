@@ -242,10 +242,10 @@ void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, i
   }
 }
 
-// One MCU row of a scan that interleaves the DC coefficients of its components (other encoders write such
-// scans), into the coefficient images' bands at `areas`. The predictors run on to the next restart.
-void decode_interleaved_dc_row(bool huffman, int16_t* const* areas, int per_row) {
-  for (int x = 0; x < per_row; ++x)
+// MCUs from...to - 1 of a row of a scan that interleaves the DC coefficients of its components (other encoders
+// write such scans), into the coefficient images' bands at `areas`. The predictors run on to the next restart.
+void decode_interleaved_dc_mcus(bool huffman, int16_t* const* areas, int from, int to) {
+  for (int x = from; x < to; ++x)
     for (int i = 0; i < Sp.Ns; ++i) {
       const int c = Sp.ScanComponent[i].component;
       const int across = horizontal_factor(c), down = vertical_factor(c);
@@ -344,7 +344,10 @@ WORD Decode_MultScan() {
       for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
     };
     restart_reader(huffman);
-    int rows_since_restart = 1;
+    // MCUs since the last restart. Our files restart every block row whatever their interval says; other
+    // encoders may restart inside a row.
+    long since_restart = 0;
+    const bool mid_row_restarts = foreign_file() && JIfo.RI != 0 && JIfo.RI % per_row != 0;
     bool next_scan = false;
     meter_start(rows);
     for (int row = 0; row < rows && !next_scan; ++row) {
@@ -357,10 +360,28 @@ WORD Decode_MultScan() {
         return 0;
       }
       meter_move(row);
-      if (interleaved) {
-        decode_interleaved_dc_row(huffman, areas, per_row);
-      } else {
-        Decode_RSTband(dc, huffman, c, band.data(), band.size(), L);
+      for (int from = 0; from < per_row;) {
+        if (mid_row_restarts && since_restart == JIfo.RI) {
+          ensure_code_bytes(2);
+          if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
+            close_cursors();
+            return refuse();
+          }
+          CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+          restart_reader(huffman);
+          since_restart = 0;
+        }
+        const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
+                                        : per_row;
+        if (interleaved)
+          decode_interleaved_dc_mcus(huffman, areas, from, to);
+        else
+          Decode_RSTband(dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
+                         static_cast<size_t>(to - from) * L, L);
+        since_restart += to - from;
+        from = to;
+      }
+      if (!interleaved) {
         const size_t width = IMG[c + 3].col;
         for (int b = 0; b < per_row; ++b)
           for (int p = ss; p <= se; ++p) {
@@ -372,11 +393,10 @@ WORD Decode_MultScan() {
       ensure_code_bytes(2);
       const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
       if (first != 0xFF || second == 0x00) {
-        if (JIfo.RI != 0 && static_cast<long>(rows_since_restart) * per_row == JIfo.RI) {
+        if (JIfo.RI != 0 && since_restart == JIfo.RI) {
           close_cursors();
           return refuse();
         }
-        ++rows_since_restart;
         if (row == rows - 1) {
           close_cursors();
           return refuse();
@@ -384,9 +404,12 @@ WORD Decode_MultScan() {
         continue;
       }
       if (second >= 0xD0 && second <= 0xD7) {
+        // A restart due inside the next row waits for it: the interval's last bits, or the end-of-band run
+        // that covers its last blocks, may be read already.
+        if (mid_row_restarts && since_restart != JIfo.RI) continue;
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
-        rows_since_restart = 1;
+        since_restart = 0;
         if (row == rows - 1) {
           close_cursors();
           return refuse();

@@ -233,11 +233,12 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
   EXPECT_TRUE(message_ids().empty());
 }
 
-// Files written by cjpeg with its own scan scripts and quantisation table slots (37 x 23): each component in its own
-// sequential scan with restarts inside MCU rows, and a progressive file whose DC scan interleaves the components.
+// Files written by cjpeg with its own scan scripts and quantisation table slots (37 x 23), restarting inside block
+// rows: each component in its own sequential scan, and a progressive file whose DC scan interleaves the
+// components and whose end-of-band runs reach the end of a row before the restart that closes them.
 TEST_F(LibjpegOracle, DecodesFilesOfTheCommandLineEncoderAsLibjpegDoes) {
   for (const char* name : {"cjpeg-420-scan-per-component-restart-every-2-mcus.jpg",
-                           "cjpeg-422-progressive-interleaved-dc.jpg"}) {
+                           "cjpeg-422-progressive-interleaved-dc-restart-every-3-mcus.jpg"}) {
     const std::string path = std::string(CODEC_FIXTURES) + "/" + name;
     Picture ours;
     ASSERT_GT(decompress(path, &ours), 0) << name << ::testing::PrintToString(message_ids());
