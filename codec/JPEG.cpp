@@ -397,6 +397,8 @@ int check_scan() {
   const BYTE* sos = pCode + Off;
   if (loop.conditioning || (JIfo.CodMthd == kArithmeticCoding && !loop.jif_identifier)) return kMsgUnsupported;
   if (sos[7 + 2 * ns] != 0) return kMsgUnsupported;  // Ah, Al
+  // The lossless decoder predicts from the left neighbour only (our own files are read so whatever they name).
+  if (JIfo.CmprMthd == kLossless && !loop.jif_identifier && sos[5 + 2 * ns] != 1) return kMsgUnsupported;
   tagScanParameterINFO scan;
   if (!parse_scan_header(sos, scan)) return kMsgScanLayout;
   if (!tables_present(scan)) return kMsgTablesMissing;
@@ -476,6 +478,8 @@ JifHeader next_jif_header() {
     int fault = 0;
     if (is_frame_code(code)) {
       fault = loop.frame_seen ? kMsgFrameOrder : read_frame(segment, length, code, true);
+      // Another encoder's samples of other precisions would be decoded as 8-bit ones: a wrong picture.
+      if (!fault && segment[2] != 8 && !loop.jif_identifier) fault = kMsgUnsupported;
       loop.frame_seen = true;
       if (!fault && segment[7] == 3)
         for (int i = 0; i < 3; ++i) loop.component_ids[i] = segment[8 + 3 * i];
