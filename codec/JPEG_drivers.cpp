@@ -125,7 +125,8 @@ bool decode_scan(LONG* image) {
     case kProgressive:
       status_text(10051);
       ok = Decode_MultScan() != 0;
-      // The picture exists only once every band has been read; a scan that stops at a table waits for the next.
+      // The picture exists only once every band has been read; each scan comes back here, so that the header
+      // loop checks the next before it is decoded.
       if (ok && !(pCode[Off] == 0xFF && pCode[Off + 1] == 0xD9)) return true;
       break;
     default:

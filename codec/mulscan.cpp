@@ -311,127 +311,121 @@ WORD Decode_MultScan() {
   Codep = pCode;
   CodeBufPoint = Off;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
-  for (;;) {
-    if (!read_scan_header()) return refuse();
-    const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
-    const bool dc = ss == 0 && se == 0;
-    // Only a DC scan may interleave components.
-    if (ss > se || se > 63 || (Sp.Ns > 1 && !dc)) return refuse();
-    const bool interleaved = Sp.Ns > 1;
-    const int L = se - ss + 1;
-    const int c = Sp.ScanComponent[0].component;
-    // Our files code every block of the working image; the standard codes a lone component's blocks only as
-    // far as its samples reach, and an interleaved scan whole MCUs.
-    int per_row, rows;
-    if (interleaved) {  // an MCU spans the blocks a factor of 1 would have
-      per_row = component_blocks(JIfo.Col, 1, max_factor(true));
-      rows = component_blocks(JIfo.Row, 1, max_factor(false));
-    } else if (foreign_file()) {
-      per_row = component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true));
-      rows = component_blocks(JIfo.Row, vertical_factor(c), max_factor(false));
-    } else {
-      per_row = static_cast<int>(IMG[c + 3].col / 8);
-      rows = static_cast<int>(IMG[c + 3].row / 8);
+  if (!read_scan_header()) return refuse();
+  const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
+  const bool dc = ss == 0 && se == 0;
+  // Only a DC scan may interleave components.
+  if (ss > se || se > 63 || (Sp.Ns > 1 && !dc)) return refuse();
+  const bool interleaved = Sp.Ns > 1;
+  const int L = se - ss + 1;
+  const int c = Sp.ScanComponent[0].component;
+  // Our files code every block of the working image; the standard codes a lone component's blocks only as
+  // far as its samples reach, and an interleaved scan whole MCUs.
+  int per_row, rows;
+  if (interleaved) {  // an MCU spans the blocks a factor of 1 would have
+    per_row = component_blocks(JIfo.Col, 1, max_factor(true));
+    rows = component_blocks(JIfo.Row, 1, max_factor(false));
+  } else if (foreign_file()) {
+    per_row = component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true));
+    rows = component_blocks(JIfo.Row, vertical_factor(c), max_factor(false));
+  } else {
+    per_row = static_cast<int>(IMG[c + 3].col / 8);
+    rows = static_cast<int>(IMG[c + 3].row / 8);
+  }
+  std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
+  BandCursor cursors[3];
+  for (int i = 0; i < Sp.Ns; ++i) {
+    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+    cursors[i] = {sc.component + 3, 8 * (interleaved ? vertical_factor(sc.component) : 1)};
+    if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
+  }
+  auto close_cursors = [&] {
+    for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
+  };
+  restart_reader(huffman);
+  // MCUs since the last restart. Our files restart every block row whatever their interval says; other
+  // encoders may restart inside a row.
+  long since_restart = 0;
+  const bool mid_row_restarts = foreign_file() && JIfo.RI != 0 && JIfo.RI % per_row != 0;
+  meter_start(rows);
+  for (int row = 0; row < rows; ++row) {
+    int16_t* areas[3];
+    bool locked = !escape_pressed();
+    for (int i = 0; i < Sp.Ns; ++i) locked = (areas[i] = reinterpret_cast<int16_t*>(cursors[i].next())) && locked;
+    if (!locked) {
+      close_cursors();
+      meter_move(rows + 1);
+      return 0;
     }
-    std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
-    BandCursor cursors[3];
-    for (int i = 0; i < Sp.Ns; ++i) {
-      const tagScanComponentINFO& sc = Sp.ScanComponent[i];
-      cursors[i] = {sc.component + 3, 8 * (interleaved ? vertical_factor(sc.component) : 1)};
-      if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
-    }
-    auto close_cursors = [&] {
-      for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
-    };
-    restart_reader(huffman);
-    // MCUs since the last restart. Our files restart every block row whatever their interval says; other
-    // encoders may restart inside a row.
-    long since_restart = 0;
-    const bool mid_row_restarts = foreign_file() && JIfo.RI != 0 && JIfo.RI % per_row != 0;
-    bool next_scan = false;
-    meter_start(rows);
-    for (int row = 0; row < rows && !next_scan; ++row) {
-      int16_t* areas[3];
-      bool locked = !escape_pressed();
-      for (int i = 0; i < Sp.Ns; ++i) locked = (areas[i] = reinterpret_cast<int16_t*>(cursors[i].next())) && locked;
-      if (!locked) {
-        close_cursors();
-        meter_move(rows + 1);
-        return 0;
-      }
-      meter_move(row);
-      for (int from = 0; from < per_row;) {
-        if (mid_row_restarts && since_restart == JIfo.RI) {
-          ensure_code_bytes(2);
-          if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
-            close_cursors();
-            return refuse();
-          }
-          CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
-          restart_reader(huffman);
-          since_restart = 0;
-        }
-        const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
-                                        : per_row;
-        if (interleaved)
-          decode_interleaved_dc_mcus(huffman, areas, from, to);
-        else
-          Decode_RSTband(dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
-                         static_cast<size_t>(to - from) * L, L);
-        since_restart += to - from;
-        from = to;
-      }
-      if (!interleaved) {
-        const size_t width = IMG[c + 3].col;
-        for (int b = 0; b < per_row; ++b)
-          for (int p = ss; p <= se; ++p) {
-            const int k = natural_of.at[p];
-            int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
-            target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
-          }
-      }
-      ensure_code_bytes(2);
-      const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
-      if (first != 0xFF || second == 0x00) {
-        if (JIfo.RI != 0 && since_restart == JIfo.RI) {
+    meter_move(row);
+    for (int from = 0; from < per_row;) {
+      if (mid_row_restarts && since_restart == JIfo.RI) {
+        ensure_code_bytes(2);
+        if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
           close_cursors();
           return refuse();
         }
-        if (row == rows - 1) {
-          close_cursors();
-          return refuse();
-        }
-        continue;
-      }
-      if (second >= 0xD0 && second <= 0xD7) {
-        // A restart due inside the next row waits for it: the interval's last bits, or the end-of-band run
-        // that covers its last blocks, may be read already.
-        if (mid_row_restarts && since_restart != JIfo.RI) continue;
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
         since_restart = 0;
-        if (row == rows - 1) {
-          close_cursors();
-          return refuse();
+      }
+      const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
+                                      : per_row;
+      if (interleaved)
+        decode_interleaved_dc_mcus(huffman, areas, from, to);
+      else
+        Decode_RSTband(dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
+                       static_cast<size_t>(to - from) * L, L);
+      since_restart += to - from;
+      from = to;
+    }
+    if (!interleaved) {
+      const size_t width = IMG[c + 3].col;
+      for (int b = 0; b < per_row; ++b)
+        for (int p = ss; p <= se; ++p) {
+          const int k = natural_of.at[p];
+          int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
+          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
         }
-        continue;
+    }
+    ensure_code_bytes(2);
+    const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
+    if (first != 0xFF || second == 0x00) {
+      if (JIfo.RI != 0 && since_restart == JIfo.RI) {
+        close_cursors();
+        return refuse();
       }
-      close_cursors();
-      switch (second) {
-        case 0xDA:
-          next_scan = true;
-          break;
-        case 0xD9:
-          Off = CodeBufPoint;
-          return ViewBand(-1);
-        case 0xC4: case 0xCC: case 0xDB: case 0xDC: case 0xDD: case 0xEF: case 0xFE: case 0xFF:
-          Off = CodeBufPoint;
-          return 1;
-        default:
-          return refuse();
+      if (row == rows - 1) {
+        close_cursors();
+        return refuse();
       }
+      continue;
+    }
+    if (second >= 0xD0 && second <= 0xD7) {
+      // A restart due inside the next row waits for it: the interval's last bits, or the end-of-band run
+      // that covers its last blocks, may be read already.
+      if (mid_row_restarts && since_restart != JIfo.RI) continue;
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+      restart_reader(huffman);
+      since_restart = 0;
+      if (row == rows - 1) {
+        close_cursors();
+        return refuse();
+      }
+      continue;
     }
     close_cursors();
-    if (!next_scan) return refuse();
+    switch (second) {
+      case 0xD9:
+        Off = CodeBufPoint;
+        return ViewBand(-1);
+      case 0xDA: case 0xC4: case 0xCC: case 0xDB: case 0xDC: case 0xDD: case 0xEF: case 0xFE: case 0xFF:
+        Off = CodeBufPoint;
+        return 1;
+      default:
+        return refuse();
+    }
   }
+  close_cursors();
+  return refuse();
 }
