@@ -9,6 +9,7 @@
 #include "codebuf.h"
 #include "hut.h"
 #include "message.h"
+#include "scan.h"
 
 tagJPEGINFO JIfo;
 
@@ -29,6 +30,7 @@ constexpr int kMsgQtPrecision = 10017;
 constexpr int kMsgQtNumber = 10018;
 constexpr int kMsgHtNumber = 10019;
 constexpr int kMsgHtCount = 10020;
+constexpr int kMsgScanLayout = 10040;
 constexpr int kMsgFrameOrder = 10041;
 constexpr int kMsgTablesMissing = 10042;
 constexpr int kMsgBadHuffmanCode = 10043;
@@ -69,6 +71,12 @@ BYTE frame_code(int process, int coder) {
   }
 }
 
+// Writes component i of the frame header and records it in Fp.
+void put_frame_component(int i, uint8_t id, uint8_t hor, uint8_t ver, uint8_t table) {
+  put8(id), put8(hor * 16 + ver), put8(table);
+  Fp.FrameComponent[i] = {id, hor, ver, table};
+}
+
 // Stores a table (Tc/Th byte, BITS, HUFFVAL) into the segment and, without its Tc/Th byte, into JIfo; the rest of
 // the record's table stays zero so that nothing of an earlier table is left behind it.
 void put_huffman_table(const uint8_t* table, uint8_t* record_table) {
@@ -99,7 +107,13 @@ int read_frame(const BYTE* segment, long available, BYTE code, bool grey_factors
     hor[i] = segment[9 + 3 * i] >> 4;
     ver[i] = segment[9 + 3 * i] & 0x0F;
     if ((nf == 3 || grey_factors) && (!valid_factor(hor[i]) || !valid_factor(ver[i]))) return kMsgNotJif;
+    if (segment[10 + 3 * i] > 3) return kMsgQtNumber;
   }
+  // A single component is coded block by block whatever factors its frame names.
+  Fp.Nc = static_cast<int16_t>(nf);
+  for (int i = 0; i < nf; ++i)
+    Fp.FrameComponent[i] = {segment[8 + 3 * i], nf == 1 ? uint8_t{1} : hor[i], nf == 1 ? uint8_t{1} : ver[i],
+                            segment[10 + 3 * i]};
 
   switch (code) {
     case 0xC0: JIfo.CmprMthd = kSequential, JIfo.CodMthd = kHuffmanCoding; break;
@@ -206,13 +220,14 @@ void write_jif_headers() {
   if (colour) {
     const bool rgb = colour_model == ColourModel::Rgb;
     put8(3);
-    put8(rgb ? kRgbComponentIds[0] : 0), put8(JIfo.SubHorY * 16 + JIfo.SubVerY), put8(0);
-    put8(rgb ? kRgbComponentIds[1] : 1), put8(JIfo.SubHorU * 16 + JIfo.SubVerU), put8(1);
-    put8(rgb ? kRgbComponentIds[2] : 2), put8(JIfo.SubHorV * 16 + JIfo.SubVerV), put8(1);
+    put_frame_component(0, rgb ? kRgbComponentIds[0] : 0, JIfo.SubHorY, JIfo.SubVerY, 0);
+    put_frame_component(1, rgb ? kRgbComponentIds[1] : 1, JIfo.SubHorU, JIfo.SubVerU, 1);
+    put_frame_component(2, rgb ? kRgbComponentIds[2] : 2, JIfo.SubHorV, JIfo.SubVerV, 1);
   } else {
     put8(1);
-    put8(0), put8(0x11), put8(0);
+    put_frame_component(0, 0, 1, 1, 0);
   }
+  Fp.Nc = colour ? 3 : 1;
   close_segment(length_at);
 
   if (JIfo.CodMthd == kHuffmanCoding) {
@@ -292,7 +307,7 @@ namespace {
 struct HeaderLoop {
   bool frame_seen;
   bool scan_seen;
-  bool dc_table[2], ac_table[2], q_table[2];
+  bool dc_table[4], ac_table[4], q_table[4];
   bool jif_identifier;  // our APP15 segment
   bool jfif;            // a JFIF APP0 segment
   bool conditioning;    // a DAC segment: arithmetic-coding conditioning this system does not model
@@ -338,7 +353,7 @@ int read_huffman_tables(const BYTE* body, long size) {
     uint8_t* target = tc == 0 ? JIfo.HTDC[th] : JIfo.HTAC[th];
     std::memset(target, 0, sizeof JIfo.HTDC[0]);
     std::memcpy(target, body + p + 1, table_size);
-    if (th < 2) (tc == 0 ? loop.dc_table : loop.ac_table)[th] = true;
+    (tc == 0 ? loop.dc_table : loop.ac_table)[th] = true;
     p += 1 + table_size;
   }
   return 0;
@@ -351,28 +366,23 @@ int read_quantisation_tables(const BYTE* body, long size) {
     if (number > 3) return kMsgQtNumber;
     if (size - p < 65) return kMsgNotJif;
     std::memcpy(JIfo.QT[number], body + p + 1, 64);
-    if (number < 2) loop.q_table[number] = true;
+    loop.q_table[number] = true;
   }
   return 0;
 }
 
-// Whether every table the scan at `sos` (Ns, selectors, Ss) will use came with the file before it; otherwise
-// whatever an earlier job left in JIfo would be used. The decoders take the tables of class 0 for the first
-// component and of class 1 for the others; a progressive scan uses the DC or the AC table of its component, so
-// a file may define them scan by scan.
-bool tables_present(const BYTE* sos) {
-  const int ns = sos[4];
-  const bool progressive = JIfo.CmprMthd == kProgressive, dc_scan = sos[5 + 2 * ns] == 0;
-  const int classes = JIfo.IMGTyp == kColourImage ? 2 : 1;
-  for (int k = 0; k < classes; ++k) {
-    bool used = !progressive;
-    for (int i = 0; i < ns; ++i) used = used || (sos[5 + 2 * i] > 1 ? 1 : 0) == k;
-    if (!used) continue;
-    if (JIfo.CmprMthd != kLossless && !loop.q_table[k]) return false;
-    if (JIfo.CodMthd == kHuffmanCoding) {
-      if ((!progressive || dc_scan) && !loop.dc_table[k]) return false;
-      if (JIfo.CmprMthd != kLossless && (!progressive || !dc_scan) && !loop.ac_table[k]) return false;
-    }
+// Whether every table the scan will use came with the file before it; otherwise whatever an earlier job left in
+// JIfo would be used. A progressive scan uses the DC or the AC tables of its components, so a file may define
+// them scan by scan.
+bool tables_present(const tagScanParameterINFO& scan) {
+  const bool progressive = JIfo.CmprMthd == kProgressive, lossless = JIfo.CmprMthd == kLossless;
+  const bool dc_scan = scan.StartSpcSel == 0;
+  for (int i = 0; i < scan.Ns; ++i) {
+    const tagScanComponentINFO& sc = scan.ScanComponent[i];
+    if (!lossless && !loop.q_table[Fp.FrameComponent[sc.component].Qn]) return false;
+    if (JIfo.CodMthd != kHuffmanCoding) continue;
+    if ((!progressive || dc_scan) && (sc.Tdn > 3 || !loop.dc_table[sc.Tdn])) return false;
+    if (!lossless && (!progressive || !dc_scan) && (sc.Tan > 3 || !loop.ac_table[sc.Tan])) return false;
   }
   return true;
 }
@@ -387,7 +397,11 @@ int check_scan() {
   const BYTE* sos = pCode + Off;
   if (loop.conditioning || (JIfo.CodMthd == kArithmeticCoding && !loop.jif_identifier)) return kMsgUnsupported;
   if (sos[7 + 2 * ns] != 0) return kMsgUnsupported;  // Ah, Al
-  if (!tables_present(sos)) return kMsgTablesMissing;
+  // The lossless decoder predicts from the left neighbour only (our own files are read so whatever they name).
+  if (JIfo.CmprMthd == kLossless && !loop.jif_identifier && sos[5 + 2 * ns] != 1) return kMsgUnsupported;
+  tagScanParameterINFO scan;
+  if (!parse_scan_header(sos, scan)) return kMsgScanLayout;
+  if (!tables_present(scan)) return kMsgTablesMissing;
   return 0;
 }
 
@@ -464,6 +478,8 @@ JifHeader next_jif_header() {
     int fault = 0;
     if (is_frame_code(code)) {
       fault = loop.frame_seen ? kMsgFrameOrder : read_frame(segment, length, code, true);
+      // Another encoder's samples of other precisions would be decoded as 8-bit ones: a wrong picture.
+      if (!fault && segment[2] != 8 && !loop.jif_identifier) fault = kMsgUnsupported;
       loop.frame_seen = true;
       if (!fault && segment[7] == 3)
         for (int i = 0; i < 3; ++i) loop.component_ids[i] = segment[8 + 3 * i];

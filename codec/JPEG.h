@@ -51,6 +51,7 @@ struct tagFrameComponentINFO {
   uint8_t Qn;
 };
 
+// The frame of the file being written or read.
 struct tagFrameParameterINFO {
   int16_t Nc;
   tagFrameComponentINFO FrameComponent[6];
@@ -60,8 +61,9 @@ struct tagFrameParameterINFO {
 };
 
 struct tagScanComponentINFO {
-  uint8_t Cn;
-  uint8_t Tdn;
+  uint8_t Cn;         // the selector as the header holds it
+  uint8_t component;  // the frame component it names
+  uint8_t Tdn;        // the tables the component is decoded with
   uint8_t Tan;
   uint8_t* StripPoint;
   int16_t StripCount;

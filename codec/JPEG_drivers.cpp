@@ -64,6 +64,22 @@ WORD encode_scans(HWND window) {
   }
 }
 
+// The components of the frame that a sequential scan has decoded: the picture exists once every one has.
+bool component_scanned[3];
+
+bool every_component_scanned() {
+  for (int c = 0; c < Fp.Nc; ++c)
+    if (!component_scanned[c]) return false;
+  return true;
+}
+
+// A sequential file cut short before some components' scans: those stay grey.
+bool fill_unscanned_components() {
+  for (int c = 0; c < Fp.Nc; ++c)
+    if (!component_scanned[c] && !fill_rows(c, 0, 128)) return false;
+  return true;
+}
+
 // The working images of a frame just read. Chroma wider or taller than luma is not a layout this system writes.
 bool allocate_decoder_images() {
   const bool colour = JIfo.IMGTyp == kColourImage;
@@ -80,6 +96,7 @@ bool allocate_decoder_images() {
     return false;
   }
   const int planes = colour ? 3 : 1;
+  for (bool& scanned : component_scanned) scanned = false;
   const bool progressive = JIfo.CmprMthd == kProgressive;
   const char* samples[3] = {"__Y", "__U", "__V"};
   const char* coefficients[3] = {"__DCTY", "__DCTU", "__DCTV"};
@@ -108,12 +125,16 @@ bool decode_scan(LONG* image) {
     case kProgressive:
       status_text(10051);
       ok = Decode_MultScan() != 0;
-      // The picture exists only once every band has been read; a scan that stops at a table waits for the next.
+      // The picture exists only once every band has been read; each scan comes back here, so that the header
+      // loop checks the next before it is decoded.
       if (ok && !(pCode[Off] == 0xFF && pCode[Off + 1] == 0xD9)) return true;
       break;
     default:
       status_text(10050);
       ok = Decode_Scan() != 0;
+      for (int i = 0; ok && i < Sp.Ns; ++i) component_scanned[Sp.ScanComponent[i].component] = true;
+      // Components may come in scans of their own; the picture waits for the last.
+      if (ok && (*image != 0 || !every_component_scanned())) return true;
       break;
   }
   return ok && YUVtoRGB(image);
@@ -214,6 +235,7 @@ LONG JPEGDecode(LPCSTR file_name) {
         // What the file holds is the picture, with a warning; a progressive picture is rebuilt from the bands read.
         done = true;
         if (image == 0 && JIfo.CmprMthd == kProgressive) ok = ViewBand(-1) && YUVtoRGB(&image);
+        if (image == 0 && JIfo.CmprMthd == kSequential) ok = fill_unscanned_components() && YUVtoRGB(&image);
         if (ok) MPError(kMsgCutShort, JIfo.Name);
         break;
       case JifHeader::Failed:

@@ -160,7 +160,7 @@ int decode_symbol(const HuffmanDecodeTable& table) {
 int decode_dc(int c) {
   int16_t& p = predictor(c);
   zz[0] = p;
-  const int s = decode_symbol(kDcDecodeTables[c ? 1 : 0]);
+  const int s = decode_symbol(*dc_table_of[c]);
   if (s < 0 || s > 16) return 0;
   const int bits = receive(s);
   if (markersign == 'y') return 0;
@@ -170,7 +170,7 @@ int decode_dc(int c) {
 
 int decode_ac(int c) {
   std::memset(zz + 1, 0, 63 * sizeof zz[0]);
-  const HuffmanDecodeTable& tables = kAcDecodeTables[c ? 1 : 0];
+  const HuffmanDecodeTable& tables = *ac_table_of[c];
   for (int k = 1;;) {
     const int symbol = decode_symbol(tables);
     if (symbol < 0) return 0;

@@ -65,17 +65,17 @@ WORD put_lossless_header(int components) {
   return 1;
 }
 
-// Steps over a lossless scan header, which the decoder reads only for its layout.
-bool skip_lossless_header() {
-  ensure_code_bytes(5);
-  const BYTE* p = Codep + CodeBufPoint;
-  if (p[0] != 0xFF || p[1] != 0xDA) return false;
-  const int length = p[2] << 8 | p[3];
-  if (length < 6 || length > 6 + 2 * 4) return false;
-  ensure_code_bytes(static_cast<WORD>(2 + length));
-  if (CodeBufPoint + 2 + length > code_window_filled()) return false;
-  CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2 + length);
-  return true;
+// Reads the scan header of component c and gives the component the Huffman tables it names; false when the
+// header is malformed or does not name the component.
+bool read_lossless_header(int c, bool huffman) {
+  if (!read_scan_header()) return false;
+  for (int i = 0; i < Sp.Ns; ++i) {
+    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+    if (sc.component != c) continue;
+    if (huffman) select_decoder_tables(c, sc.Tdn, sc.Tan);
+    return true;
+  }
+  return false;
 }
 
 DWORD total_strips(int components) {
@@ -176,8 +176,10 @@ WORD idpcm(int16_t* result) {
   };
   for (int c = 0; c < components; ++c) {
     // A file cut short before this component's scan leaves it to the predictions: grey.
-    if (!skip_lossless_header() && !code_cut_short(CodeBufPoint)) return fail(kMsgNotJif);
-    if (huffman) Init_decoder(colour ? 1 : 0);
+    if (!read_lossless_header(c, huffman)) {
+      if (!code_cut_short(CodeBufPoint)) return fail(kMsgNotJif);
+      if (huffman) Init_decoder(colour ? 1 : 0);
+    }
     start_decoder(huffman);
     set_predictors(128);
     const size_t width = IMG[c].col;

@@ -63,20 +63,27 @@ const uint8_t PrgrACHufChr[1 + 16 + 176] = {
 uint16_t dc_ehufco[256], ac_ehufco[256], Colordc_ehufco[256], Colorac_ehufco[256];
 uint8_t dc_ehufsi[256], ac_ehufsi[256], Colordc_ehufsi[256], Colorac_ehufsi[256];
 
-int16_t dc_mincode[16], dc_maxcode[16], dc_valptr[16], dc_ml;
-int16_t ac_mincode[16], ac_maxcode[16], ac_valptr[16], ac_ml;
-int16_t Colordc_mincode[16], Colordc_maxcode[16], Colordc_valptr[16], Colordc_ml;
-int16_t Colorac_mincode[16], Colorac_maxcode[16], Colorac_valptr[16], Colorac_ml;
-uint8_t dc_hval[kHvalSize], ac_hval[kHvalSize], Colordc_hval[kHvalSize], Colorac_hval[kHvalSize];
-uint16_t dc_lookup[1 << kLookupBits], ac_lookup[1 << kLookupBits];
-uint16_t Colordc_lookup[1 << kLookupBits], Colorac_lookup[1 << kLookupBits];
+namespace {
 
-const HuffmanDecodeTable kDcDecodeTables[2] = {
-    {&dc_ml, dc_mincode, dc_maxcode, dc_valptr, dc_hval, dc_lookup},
-    {&Colordc_ml, Colordc_mincode, Colordc_maxcode, Colordc_valptr, Colordc_hval, Colordc_lookup}};
-const HuffmanDecodeTable kAcDecodeTables[2] = {
-    {&ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval, ac_lookup},
-    {&Colorac_ml, Colorac_mincode, Colorac_maxcode, Colorac_valptr, Colorac_hval, Colorac_lookup}};
+struct DecoderArrays {
+  int16_t mincode[16], maxcode[16], valptr[16], ml;
+  uint8_t hval[kHvalSize];
+  uint16_t lookup[1 << kLookupBits];
+};
+DecoderArrays dc_arrays[kHuffmanTableNumbers], ac_arrays[kHuffmanTableNumbers];
+
+constexpr HuffmanDecodeTable view(DecoderArrays& a) {
+  return {&a.ml, a.mincode, a.maxcode, a.valptr, a.hval, a.lookup};
+}
+
+}  // namespace
+
+const HuffmanDecodeTable kDcDecodeTables[kHuffmanTableNumbers] = {view(dc_arrays[0]), view(dc_arrays[1]),
+                                                                  view(dc_arrays[2]), view(dc_arrays[3])};
+const HuffmanDecodeTable kAcDecodeTables[kHuffmanTableNumbers] = {view(ac_arrays[0]), view(ac_arrays[1]),
+                                                                  view(ac_arrays[2]), view(ac_arrays[3])};
+const HuffmanDecodeTable* dc_table_of[3] = {&kDcDecodeTables[0], &kDcDecodeTables[1], &kDcDecodeTables[1]};
+const HuffmanDecodeTable* ac_table_of[3] = {&kAcDecodeTables[0], &kAcDecodeTables[1], &kAcDecodeTables[1]};
 
 namespace {
 
@@ -100,8 +107,7 @@ const uint8_t* jifo_table(int t) {
   }
 }
 
-void indata(int t) {
-  const uint8_t* table = jifo_table(t);
+void indata(const uint8_t* table) {
   std::memcpy(bits + 1, table, 16);
   std::memcpy(huffval, table + 16, 256);
 }
@@ -155,25 +161,19 @@ void table_define(int16_t* mincode, int16_t* maxcode, int16_t* valptr, int16_t& 
   if (ml >= 1) maxcode[ml - 1] = static_cast<int16_t>(maxcode[ml - 1] + 1);
 }
 
-void decoder_table(int t) {
-  struct Target {
-    int16_t *mincode, *maxcode, *valptr, *ml;
-    uint8_t* hval;
-    uint16_t* lookup;
-  };
-  static const Target kTargets[] = {
-      {dc_mincode, dc_maxcode, dc_valptr, &dc_ml, dc_hval, dc_lookup},
-      {ac_mincode, ac_maxcode, ac_valptr, &ac_ml, ac_hval, ac_lookup},
-      {Colordc_mincode, Colordc_maxcode, Colordc_valptr, &Colordc_ml, Colordc_hval, Colordc_lookup},
-      {Colorac_mincode, Colorac_maxcode, Colorac_valptr, &Colorac_ml, Colorac_hval, Colorac_lookup},
-  };
-  const Target& target = kTargets[t - 1];
-  *target.ml = 0;
-  table_define(target.mincode, target.maxcode, target.valptr, *target.ml);
+void decoder_table(DecoderArrays& target) {
+  target.ml = 0;
+  table_define(target.mincode, target.maxcode, target.valptr, target.ml);
   std::memcpy(target.hval, huffval, 256);
   target.hval[256] = 0;
-  build_decode_lookup({target.ml, target.mincode, target.maxcode, target.valptr, target.hval, target.lookup},
-                      target.lookup);
+  build_decode_lookup(view(target), target.lookup);
+}
+
+void build_decoder(const uint8_t* table, DecoderArrays& target) {
+  indata(table);
+  size_table();
+  code_table();
+  decoder_table(target);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void decoder_table(int t) {
 void Init_H_Coder(int component_class) {
   const int tables = component_class ? 4 : 2;
   for (int t = 1; t <= tables; ++t) {
-    indata(t);
+    indata(jifo_table(t));
     size_table();
     code_table();
     order_codes();
@@ -190,13 +190,19 @@ void Init_H_Coder(int component_class) {
 }
 
 void Init_decoder(int component_class) {
-  const int tables = component_class ? 4 : 2;
-  for (int t = 1; t <= tables; ++t) {
-    indata(t);
-    size_table();
-    code_table();
-    decoder_table(t);
-  }
+  select_decoder_tables(0, 0, 0);
+  if (component_class == 0) return;
+  select_decoder_tables(1, 1, 1);
+  dc_table_of[2] = dc_table_of[1];
+  ac_table_of[2] = ac_table_of[1];
+}
+
+void select_decoder_tables(int c, int dc, int ac) {
+  if (c < 0 || c > 2 || dc < 0 || dc >= kHuffmanTableNumbers || ac < 0 || ac >= kHuffmanTableNumbers) return;
+  build_decoder(JIfo.HTDC[dc], dc_arrays[dc]);
+  build_decoder(JIfo.HTAC[ac], ac_arrays[ac]);
+  dc_table_of[c] = &kDcDecodeTables[dc];
+  ac_table_of[c] = &kAcDecodeTables[ac];
 }
 
 int huffman_table_size(const uint8_t* table_bits) {

@@ -19,19 +19,12 @@ extern uint8_t dc_ehufsi[256], ac_ehufsi[256], Colordc_ehufsi[256], Colorac_ehuf
 // Decoder tables by code length - 1. hval has one padding entry so that the last code of the longest length
 // plus one, which the decoder accepts, always reads inside the table.
 constexpr int kHvalSize = 257;
-extern int16_t dc_mincode[16], dc_maxcode[16], dc_valptr[16], dc_ml;
-extern int16_t ac_mincode[16], ac_maxcode[16], ac_valptr[16], ac_ml;
-extern int16_t Colordc_mincode[16], Colordc_maxcode[16], Colordc_valptr[16], Colordc_ml;
-extern int16_t Colorac_mincode[16], Colorac_maxcode[16], Colorac_valptr[16], Colorac_ml;
-extern uint8_t dc_hval[kHvalSize], ac_hval[kHvalSize], Colordc_hval[kHvalSize], Colorac_hval[kHvalSize];
 
 // First-level lookup by the next kLookupBits bits: what the bit-by-bit decoder answers for codes it settles within
 // those bits, as (length << 9) | (answer + 1); 0 where it needs more bits.
 constexpr int kLookupBits = 9;
-extern uint16_t dc_lookup[1 << kLookupBits], ac_lookup[1 << kLookupBits];
-extern uint16_t Colordc_lookup[1 << kLookupBits], Colorac_lookup[1 << kLookupBits];
 
-// One decoder table with its lookup, by component class (0 luminance, 1 chrominance).
+// One decoder table with its lookup.
 struct HuffmanDecodeTable {
   const int16_t* ml;
   const int16_t* mincode;
@@ -40,12 +33,21 @@ struct HuffmanDecodeTable {
   const uint8_t* hval;
   const uint16_t* lookup;
 };
-extern const HuffmanDecodeTable kDcDecodeTables[2], kAcDecodeTables[2];
+// The decoder tables by table number (the Th of their DHT entry), DC and AC.
+constexpr int kHuffmanTableNumbers = 4;
+extern const HuffmanDecodeTable kDcDecodeTables[kHuffmanTableNumbers], kAcDecodeTables[kHuffmanTableNumbers];
+
+// The tables the block decoders use for component 0, 1 or 2 of the frame.
+extern const HuffmanDecodeTable* dc_table_of[3];
+extern const HuffmanDecodeTable* ac_table_of[3];
 
 // Builds the encoder tables of DC and AC table 0, and for class 1 (colour) also of tables 1.
 void Init_H_Coder(int component_class);
-// Builds the decoder tables the same way.
+// Builds the decoder tables the same way, and gives component 0 tables 0 and the others tables 1.
 void Init_decoder(int component_class);
+// Builds DC table `dc` and AC table `ac` (numbers 0-3) from JIfo and gives them to component c, as a scan header
+// names them.
+void select_decoder_tables(int c, int dc, int ac);
 
 // Whether the 16 BITS bytes describe a usable code set: at most 256 codes, every code fits its length, and no
 // code is all ones (so that the decoder's end test of the longest length stays inside 16 bits).

@@ -1,5 +1,6 @@
 // The sequential decoder: MCU rows into the working images, restart markers looked for between rows (or between
 // MCUs when a foreign file's interval is not a whole row). Any input ends with a message, never out of bounds.
+#include <algorithm>
 #include <cstring>
 
 #include "arith.h"
@@ -47,45 +48,34 @@ void restart_reader(bool huffman) {
 WORD Decode_Scan() {
   Codep = pCode;
   CodeBufPoint = Off;
-  const bool colour = JIfo.IMGTyp == kColourImage;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
-  Fp.Nc = colour ? 3 : 1;
   Fp.RowsMax = static_cast<int32_t>(IMG[0].row);
   Fp.ColsMax = static_cast<int32_t>(IMG[0].col);
-  const uint8_t hor[3] = {JIfo.SubHorY, JIfo.SubHorU, JIfo.SubHorV};
-  const uint8_t ver[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   int hmax = 1, vmax = 1;
   for (int c = 0; c < Fp.Nc; ++c) {
-    Fp.FrameComponent[c] = {static_cast<uint8_t>(c), colour ? hor[c] : uint8_t{1}, colour ? ver[c] : uint8_t{1},
-                            static_cast<uint8_t>(c ? 1 : 0)};
-    if (Fp.FrameComponent[c].Hn > hmax) hmax = Fp.FrameComponent[c].Hn;
-    if (Fp.FrameComponent[c].Vn > vmax) vmax = Fp.FrameComponent[c].Vn;
+    hmax = std::max<int>(hmax, Fp.FrameComponent[c].Hn);
+    vmax = std::max<int>(vmax, Fp.FrameComponent[c].Vn);
   }
-  const uint8_t* p_QT[3] = {JIfo.QT[0], JIfo.QT[1], JIfo.QT[1]};
-
-  // This system writes one interleaved scan of every component; other layouts are refused, not guessed at.
-  if (!read_scan_header() || Sp.Ns != Fp.Nc) {
+  if (!read_scan_header()) {
     MPError(kMsgNotJif, JIfo.Name);
     return 0;
   }
-  int image_of[4];
-  for (int i = 0; i < Sp.Ns; ++i) {
-    image_of[i] = colour ? Sp.ScanComponent[i].Cn - 1 : 0;
-    if (image_of[i] < 0 || image_of[i] >= Fp.Nc) {
-      MPError(kMsgNotJif, JIfo.Name);
-      return 0;
-    }
-  }
 
-  const int rows = (Fp.RowsMax / vmax) / 8;
-  const int per_row = (Fp.ColsMax / hmax) / 8;
-  if (huffman) Init_decoder(colour ? 1 : 0);
-
+  // An interleaved scan codes MCUs of every component's blocks; a scan of one component of several codes its
+  // blocks one by one, as far as its samples reach.
+  const bool lone = Sp.Ns == 1 && Fp.Nc > 1;
+  const tagFrameComponentINFO& first = Fp.FrameComponent[Sp.ScanComponent[0].component];
+  const int rows = lone ? component_blocks(JIfo.Row, first.Vn, vmax) : (Fp.RowsMax / vmax) / 8;
+  const int per_row = lone ? component_blocks(JIfo.Col, first.Hn, hmax) : (Fp.ColsMax / hmax) / 8;
+  int across[4], down[4];  // blocks of each scan component in an MCU
   for (int i = 0; i < Sp.Ns; ++i) {
     tagScanComponentINFO& sc = Sp.ScanComponent[i];
-    const tagFrameComponentINFO& fc = Fp.FrameComponent[image_of[i]];
+    const tagFrameComponentINFO& fc = Fp.FrameComponent[sc.component];
+    across[i] = lone ? 1 : fc.Hn;
+    down[i] = lone ? 1 : fc.Vn;
+    if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
     sc.StripCount = 0;
-    sc.rMDUstrip = static_cast<int16_t>((IMG[image_of[i]].RowsPerStrip / 8) / fc.Vn);
+    sc.rMDUstrip = static_cast<int16_t>((IMG[sc.component].RowsPerStrip / 8) / down[i]);
     sc.rMDUcount = sc.rMDUstrip;
     sc.No_rMDU = 0;
     sc.StripPoint = nullptr;
@@ -93,7 +83,7 @@ WORD Decode_Scan() {
   auto unlock_all = [&] {
     for (int i = 0; i < Sp.Ns; ++i) {
       tagScanComponentINFO& sc = Sp.ScanComponent[i];
-      if (sc.StripPoint) UnlockStrip(image_of[i], sc.StripCount);
+      if (sc.StripPoint) UnlockStrip(sc.component, sc.StripCount);
       sc.StripPoint = nullptr;
     }
   };
@@ -107,10 +97,9 @@ WORD Decode_Scan() {
   auto finish = [&](int rows_done) {
     unlock_all();
     Off = CodeBufPoint;
-    for (int i = 0; i < Sp.Ns && rows_done < rows; ++i) {
-      const int c = image_of[i];
-      if (!fill_rows(c, static_cast<DWORD>(rows_done) * 8 * Fp.FrameComponent[c].Vn, 128)) return fail(false);
-    }
+    for (int i = 0; i < Sp.Ns && rows_done < rows; ++i)
+      if (!fill_rows(Sp.ScanComponent[i].component, static_cast<DWORD>(rows_done) * 8 * down[i], 128))
+        return fail(false);
     meter_move(rows + 1);
     return WORD{1};
   };
@@ -119,7 +108,7 @@ WORD Decode_Scan() {
   meter_reset();
   meter_start(rows);
   for (int i = 0; i < Sp.Ns; ++i)
-    if (!(Sp.ScanComponent[i].StripPoint = LockStrip(image_of[i], 0))) return fail(false);
+    if (!(Sp.ScanComponent[i].StripPoint = LockStrip(Sp.ScanComponent[i].component, 0))) return fail(false);
 
   // Foreign files may restart inside a row; then the interval is counted in MCUs.
   const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
@@ -130,8 +119,8 @@ WORD Decode_Scan() {
     for (int i = 0; i < Sp.Ns; ++i) {
       tagScanComponentINFO& sc = Sp.ScanComponent[i];
       if (row < sc.rMDUcount) continue;
-      UnlockStrip(image_of[i], sc.StripCount);
-      sc.StripPoint = LockStrip(image_of[i], ++sc.StripCount);
+      UnlockStrip(sc.component, sc.StripCount);
+      sc.StripPoint = LockStrip(sc.component, ++sc.StripCount);
       sc.rMDUcount = static_cast<int16_t>(sc.rMDUcount + sc.rMDUstrip);
       sc.No_rMDU = 0;
       if (!sc.StripPoint) return fail(false);
@@ -146,19 +135,19 @@ WORD Decode_Scan() {
         since_restart = 0;
       }
       for (int i = 0; i < Sp.Ns; ++i) {
-        const int c = image_of[i];
-        const tagFrameComponentINFO& fc = Fp.FrameComponent[c];
+        const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+        const int c = sc.component;
         const size_t width = IMG[c].col;
-        BYTE* mcu = Sp.ScanComponent[i].StripPoint +
-                    static_cast<size_t>(Sp.ScanComponent[i].No_rMDU) * fc.Vn * 8 * width +
-                    static_cast<size_t>(fc.Hn) * x * 8;
-        for (int a = 0; a < fc.Vn; ++a)
-          for (int b = 0; b < fc.Hn; ++b) {
+        const uint8_t* table = JIfo.QT[Fp.FrameComponent[c].Qn];
+        BYTE* mcu = sc.StripPoint + static_cast<size_t>(sc.No_rMDU) * down[i] * 8 * width +
+                    static_cast<size_t>(across[i]) * x * 8;
+        for (int a = 0; a < down[i]; ++a)
+          for (int b = 0; b < across[i]; ++b) {
             if (huffman)
-              decode_block(i);
+              decode_block(c);
             else
-              a_decode_block(i);
-            inverse_block(zz, p_QT[fc.Qn], mcu + 8 * a * width + 8 * b, width);
+              a_decode_block(c);
+            inverse_block(zz, table, mcu + 8 * a * width + 8 * b, width);
           }
       }
       ++since_restart;
@@ -172,6 +161,8 @@ WORD Decode_Scan() {
         ++ScanNo;
         break;
       case Boundary::Restart:
+        // A restart due inside the next row waits for it: the interval's last bits may be read already.
+        if (mid_row_restarts && since_restart != JIfo.RI) break;
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
         ScanNo = 1;

@@ -46,11 +46,6 @@ int max_factor(bool horizontal) {
   for (int c = 0; c < components(); ++c) m = std::max(m, horizontal ? horizontal_factor(c) : vertical_factor(c));
   return m;
 }
-// Blocks of a component of `factor` across a side of `size` pixels: ceil(ceil(size * factor / max) / 8).
-int component_blocks(DWORD size, int factor, int max) {
-  const DWORD samples = (size * factor + max - 1) / max;
-  return static_cast<int>((samples + 7) / 8);
-}
 
 // ---- Encoding -------------------------------------------------------------------------------------------
 WORD emit(const uint16_t* codes, const uint8_t* sizes, int symbol) {
@@ -77,7 +72,6 @@ void Reset_Coder_RSTm(bool huffman) {
 }
 
 WORD Encode_Prog_Dc(bool huffman, int c, const int16_t* values, size_t count) {
-  pred = {};
   for (size_t i = 0; i < count; ++i) {
     zz[0] = values[i];
     if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
@@ -180,7 +174,7 @@ long standard_band_run = 0;
 
 // Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
 bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
-  const HuffmanDecodeTable& t = kAcDecodeTables[c ? 1 : 0];
+  const HuffmanDecodeTable& t = *ac_table_of[c];
   const size_t start = pos;
   if (standard_band_run > 0) {
     const size_t blocks = std::min<size_t>(static_cast<size_t>(standard_band_run), (count - pos) / L);
@@ -232,8 +226,7 @@ void decode_ac_arithmetic(int16_t* band, size_t count) {
 void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
   std::memset(band, 0, count * sizeof band[0]);
   if (dc) {
-    // Our files restart every block row; the standard's predictor runs on to the next restart.
-    if (!foreign_file()) pred = {};
+    // The predictors run on to the next restart (in our files, every block row).
     for (size_t i = 0; i < count; ++i) {
       if (huffman)
         decode_dc(c);
@@ -247,6 +240,26 @@ void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, i
   } else {
     decode_ac_arithmetic(band, count);
   }
+}
+
+// MCUs from...to - 1 of a row of a scan that interleaves the DC coefficients of its components (other encoders
+// write such scans), into the coefficient images' bands at `areas`. The predictors run on to the next restart.
+void decode_interleaved_dc_mcus(bool huffman, int16_t* const* areas, int from, int to) {
+  for (int x = from; x < to; ++x)
+    for (int i = 0; i < Sp.Ns; ++i) {
+      const int c = Sp.ScanComponent[i].component;
+      const int across = horizontal_factor(c), down = vertical_factor(c);
+      const size_t width = IMG[c + 3].col;
+      for (int a = 0; a < down; ++a)
+        for (int b = 0; b < across; ++b) {
+          if (huffman)
+            decode_dc(c);
+          else
+            decode_dc_diff(c);
+          int16_t& target = areas[i][8 * a * width + 8 * (static_cast<size_t>(x) * across + b)];
+          target = static_cast<int16_t>(target + zz[0]);
+        }
+    }
 }
 
 void restart_reader(bool huffman) {
@@ -298,83 +311,121 @@ WORD Decode_MultScan() {
   Codep = pCode;
   CodeBufPoint = Off;
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
-  if (huffman) Init_decoder(components() == 3 ? 1 : 0);
-  for (;;) {
-    if (!read_scan_header() || Sp.Ns != 1) return refuse();
-    const int c = Sp.ScanComponent[0].Cn - 1;
-    const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
-    if (c < 0 || c >= components() || ss > se || se > 63) return refuse();
-    const bool dc = ss == 0 && se == 0;
-    const int L = se - ss + 1;
-    const int slot = c + 3;
-    // Our files code every block of the working image; the standard codes a lone component's blocks only as
-    // far as its samples reach.
-    const int blocks = foreign_file() ? component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true))
-                                      : static_cast<int>(IMG[slot].col / 8);
-    const int block_rows = foreign_file() ? component_blocks(JIfo.Row, vertical_factor(c), max_factor(false))
-                                          : static_cast<int>(IMG[slot].row / 8);
-    const size_t width = IMG[slot].col;
-    std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
-    restart_reader(huffman);
-    BandCursor cursor{slot, 8};
-    int rows_since_restart = 1;
-    bool next_scan = false;
-    meter_start(block_rows);
-    for (int row = 0; row < block_rows && !next_scan; ++row) {
-      int16_t* area = reinterpret_cast<int16_t*>(cursor.next());
-      if (!area || escape_pressed()) {
-        cursor.close();
-        meter_move(block_rows + 1);
-        return 0;
-      }
-      meter_move(row);
-      Decode_RSTband(dc, huffman, c, band.data(), band.size(), L);
-      for (int b = 0; b < blocks; ++b)
-        for (int p = ss; p <= se; ++p) {
-          const int k = natural_of.at[p];
-          int16_t& target = area[(k >> 3) * width + 8 * b + (k & 7)];
-          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
-        }
-      ensure_code_bytes(2);
-      const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
-      if (first != 0xFF || second == 0x00) {
-        if (JIfo.RI != 0 && static_cast<long>(rows_since_restart) * blocks == JIfo.RI) {
-          cursor.close();
+  if (!read_scan_header()) return refuse();
+  const int ss = Sp.StartSpcSel, se = Sp.EndSpcSel;
+  const bool dc = ss == 0 && se == 0;
+  // Only a DC scan may interleave components.
+  if (ss > se || se > 63 || (Sp.Ns > 1 && !dc)) return refuse();
+  const bool interleaved = Sp.Ns > 1;
+  const int L = se - ss + 1;
+  const int c = Sp.ScanComponent[0].component;
+  // Our files code every block of the working image; the standard codes a lone component's blocks only as
+  // far as its samples reach, and an interleaved scan whole MCUs.
+  int per_row, rows;
+  if (interleaved) {  // an MCU spans the blocks a factor of 1 would have
+    per_row = component_blocks(JIfo.Col, 1, max_factor(true));
+    rows = component_blocks(JIfo.Row, 1, max_factor(false));
+  } else if (foreign_file()) {
+    per_row = component_blocks(JIfo.Col, horizontal_factor(c), max_factor(true));
+    rows = component_blocks(JIfo.Row, vertical_factor(c), max_factor(false));
+  } else {
+    per_row = static_cast<int>(IMG[c + 3].col / 8);
+    rows = static_cast<int>(IMG[c + 3].row / 8);
+  }
+  std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
+  BandCursor cursors[3];
+  for (int i = 0; i < Sp.Ns; ++i) {
+    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+    cursors[i] = {sc.component + 3, 8 * (interleaved ? vertical_factor(sc.component) : 1)};
+    if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
+  }
+  auto close_cursors = [&] {
+    for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
+  };
+  restart_reader(huffman);
+  // MCUs since the last restart. Our files restart every block row whatever their interval says; other
+  // encoders may restart inside a row.
+  long since_restart = 0;
+  const bool mid_row_restarts = foreign_file() && JIfo.RI != 0 && JIfo.RI % per_row != 0;
+  meter_start(rows);
+  for (int row = 0; row < rows; ++row) {
+    int16_t* areas[3];
+    bool locked = !escape_pressed();
+    for (int i = 0; i < Sp.Ns; ++i) locked = (areas[i] = reinterpret_cast<int16_t*>(cursors[i].next())) && locked;
+    if (!locked) {
+      close_cursors();
+      meter_move(rows + 1);
+      return 0;
+    }
+    meter_move(row);
+    for (int from = 0; from < per_row;) {
+      if (mid_row_restarts && since_restart == JIfo.RI) {
+        ensure_code_bytes(2);
+        if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
+          close_cursors();
           return refuse();
         }
-        ++rows_since_restart;
-        if (row == block_rows - 1) {
-          cursor.close();
-          return refuse();
-        }
-        continue;
-      }
-      if (second >= 0xD0 && second <= 0xD7) {
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
-        rows_since_restart = 1;
-        if (row == block_rows - 1) {
-          cursor.close();
-          return refuse();
-        }
-        continue;
+        since_restart = 0;
       }
-      cursor.close();
-      switch (second) {
-        case 0xDA:
-          next_scan = true;
-          break;
-        case 0xD9:
-          Off = CodeBufPoint;
-          return ViewBand(-1);
-        case 0xC4: case 0xCC: case 0xDB: case 0xDC: case 0xDD: case 0xEF: case 0xFE: case 0xFF:
-          Off = CodeBufPoint;
-          return 1;
-        default:
-          return refuse();
-      }
+      const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
+                                      : per_row;
+      if (interleaved)
+        decode_interleaved_dc_mcus(huffman, areas, from, to);
+      else
+        Decode_RSTband(dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
+                       static_cast<size_t>(to - from) * L, L);
+      since_restart += to - from;
+      from = to;
     }
-    cursor.close();
-    if (!next_scan) return refuse();
+    if (!interleaved) {
+      const size_t width = IMG[c + 3].col;
+      for (int b = 0; b < per_row; ++b)
+        for (int p = ss; p <= se; ++p) {
+          const int k = natural_of.at[p];
+          int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
+          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
+        }
+    }
+    ensure_code_bytes(2);
+    const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
+    if (first != 0xFF || second == 0x00) {
+      if (JIfo.RI != 0 && since_restart == JIfo.RI) {
+        close_cursors();
+        return refuse();
+      }
+      if (row == rows - 1) {
+        close_cursors();
+        return refuse();
+      }
+      continue;
+    }
+    if (second >= 0xD0 && second <= 0xD7) {
+      // A restart due inside the next row waits for it: the interval's last bits, or the end-of-band run
+      // that covers its last blocks, may be read already.
+      if (mid_row_restarts && since_restart != JIfo.RI) continue;
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+      restart_reader(huffman);
+      since_restart = 0;
+      if (row == rows - 1) {
+        close_cursors();
+        return refuse();
+      }
+      continue;
+    }
+    close_cursors();
+    switch (second) {
+      case 0xD9:
+        Off = CodeBufPoint;
+        return ViewBand(-1);
+      case 0xDA: case 0xC4: case 0xCC: case 0xDB: case 0xDC: case 0xDD: case 0xEF: case 0xFE: case 0xFF:
+        Off = CodeBufPoint;
+        return 1;
+      default:
+        return refuse();
+    }
   }
+  close_cursors();
+  return refuse();
 }

@@ -11,6 +11,7 @@
 #include "mdib.h"
 #include "message.h"
 #include "quant.h"
+#include "scan.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ int last_band = -1;
 BandViewer band_viewer = nullptr;
 
 int components() { return JIfo.IMGTyp == kColourImage ? 3 : 1; }
-const uint8_t* table_of(int c) { return JIfo.QT[c ? 1 : 0]; }
+// The quantisation table the frame gives component c.
+const uint8_t* table_of(int c) { return JIfo.QT[Fp.FrameComponent[c].Qn]; }
 
 bool entry_empty(int n) {
   const int ss = JIfo.SptrmSel[n][0], se = JIfo.SptrmSel[n][1];

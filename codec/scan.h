@@ -17,6 +17,13 @@ WORD Put_SOS_Marker_Code();
 WORD Put_Scan_Parameter(int Ss, int Se, int Ns, int first_selector);
 WORD Put_RSTm_Marker_Code(int m);
 
-// Reads a scan header at CodeBufPoint (on its SOS marker) into Sp; false when it is cut short or malformed
-// (a component named twice included).
+// Blocks that a scan of one component of sampling `factor` codes across a side of `size` pixels, where the
+// frame's largest factor is `max`: ceil(ceil(size * factor / max) / 8).
+int component_blocks(DWORD size, int factor, int max);
+
+// Parses the scan header whose SOS marker is at `sos` (the whole header in hand) into `sp`, each component named by
+// its index in the frame Fp; false when it is malformed or names a component that the frame lacks, or one twice.
+bool parse_scan_header(const BYTE* sos, tagScanParameterINFO& sp);
+// Reads the scan header at CodeBufPoint (on its SOS marker) into Sp and steps over it; false as above, or when it
+// is cut short.
 bool read_scan_header();

@@ -355,7 +355,8 @@ TEST_F(HuffmanTest, AllOnesPastTheLongestCodeReadsThePaddingEntry) {
   start_decoding({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xD9});
   CodeBufPoint = 0;
   start_interval();
-  EXPECT_EQ(decode(ac_ml, ac_mincode, ac_maxcode, ac_valptr, ac_hval), 0x00);
+  const HuffmanDecodeTable& ac = kAcDecodeTables[0];
+  EXPECT_EQ(decode(*ac.ml, ac.mincode, ac.maxcode, ac.valptr, ac.hval), 0x00);
   EXPECT_EQ(markersign, 'n');
 }
 

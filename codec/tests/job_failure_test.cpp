@@ -164,6 +164,24 @@ TEST_F(JobFailures, AScanNamingAComponentTwiceIsRefused) {
   expect_nothing_left();
 }
 
+// Scans that follow one another without a table between are checked like the first: a later scan of successive
+// approximation is refused, not decoded to a wrong picture.
+TEST_F(JobFailures, EveryProgressiveScanIsCheckedBeforeItIsDecoded) {
+  const std::string path = temp_path("a.jif");
+  ASSERT_NE(compress(test_picture(40, 24, false), {kProgressive, 0, 0, 0, 50}, path), 0u);
+  std::vector<uint8_t> bytes = file_bytes(path);
+  size_t sos = 0;
+  for (int seen = 0; seen < 2; ++sos)
+    if (bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA) ++seen;
+  --sos;
+  ASSERT_EQ(bytes[sos + 4], 1);
+  bytes[sos + 9] = 0x01;  // Ah = 0, Al = 1
+  write_file(path, bytes);
+  EXPECT_EQ(decompress(path, nullptr), -1);
+  EXPECT_EQ(message_ids(), std::vector<int>{10047});
+  expect_nothing_left();
+}
+
 // A file cut off inside its coded data decodes to what it holds, with a warning: the rows before the cut as in
 // the whole file, the rows after it grey. A file cut inside its headers is refused.
 TEST_F(JobFailures, AFileCutShortDecodesWhatItHolds) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -78,14 +79,44 @@ TEST_F(LibjpegOracle, ReadsOurSequentialHuffmanFilesToTheSameCoefficients) {
   }
 }
 
+// How a standard file lays out its scans.
+enum class Scans {
+  Interleaved,      // one sequential scan of every component
+  OnePerComponent,  // sequential, a scan for each component
+  Spectral,         // progressive: the DC band, then two AC bands, a scan for each component and band
+  InterleavedDc,    // progressive: one DC scan of every component, then the AC bands as above
+};
+
 struct StandardFile {
   const char* name;
   bool colour;
   int hor, ver;  // luminance sampling factors (chroma 1 x 1)
   int restart_rows;
-  bool progressive;  // spectral selection only
+  Scans scans = Scans::Interleaved;
+  // Tables assigned as another file may: luminance with quantisation table 1, DC table 1 and AC table 0,
+  // chrominance the other way round (the last component of a progressive file with DC table 2 and AC table 3).
+  bool reassigned_tables = false;
+  int width = 53, height = 37;
   enum class Variant { None, SuccessiveApproximation, Arithmetic } variant = Variant::None;
+  bool rgb = false;  // R, G, B components (identifiers 'R', 'G', 'B' and an Adobe segment), not YCbCr
 };
+
+bool progressive(Scans scans) { return scans == Scans::Spectral || scans == Scans::InterleavedDc; }
+
+// The scan script of a layout (none for a single interleaved scan), without successive approximation.
+std::vector<jpeg_scan_info> scan_script(Scans scans, int components) {
+  std::vector<jpeg_scan_info> script;
+  if (scans == Scans::Interleaved) return script;
+  if (scans == Scans::InterleavedDc) script.push_back({components, {0, 1, 2, 0}, 0, 0, 0, 0});
+  for (int c = 0; c < components; ++c) {
+    if (scans == Scans::OnePerComponent) script.push_back({1, {c, 0, 0, 0}, 0, 63, 0, 0});
+    if (scans == Scans::Spectral) script.push_back({1, {c, 0, 0, 0}, 0, 0, 0, 0});
+  }
+  for (int band : {1, 2})
+    for (int c = 0; c < components && progressive(scans); ++c)
+      script.push_back({1, {c, 0, 0, 0}, band == 1 ? 1 : 6, band == 1 ? 5 : 63, 0, 0});
+  return script;
+}
 
 // A file written by libjpeg from the picture's bytes as RGB, restarting every `restart_rows` MCU rows.
 std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
@@ -102,18 +133,22 @@ std::vector<uint8_t> libjpeg_file(const Picture& p, const StandardFile& kind) {
   cinfo.in_color_space = p.colour ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 85, TRUE);
+  if (kind.rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
   cinfo.restart_in_rows = kind.restart_rows;
   cinfo.comp_info[0].h_samp_factor = kind.hor;
   cinfo.comp_info[0].v_samp_factor = kind.ver;
-  // One component per scan: the DC band, then two AC bands, without successive approximation.
-  static jpeg_scan_info scans[9];
-  if (kind.progressive) {
-    int n = 0;
-    for (int band : {0, 1, 2})
-      for (int c = 0; c < p.channels(); ++c)
-        scans[n++] = {1, {c, 0, 0, 0}, band == 0 ? 0 : band == 1 ? 1 : 6, band == 0 ? 0 : band == 1 ? 5 : 63, 0, 0};
-    cinfo.scan_info = scans;
-    cinfo.num_scans = n;
+  if (kind.reassigned_tables) {
+    for (int c = 0; c < cinfo.num_components; ++c) {
+      const bool last_progressive = c == 2 && progressive(kind.scans);
+      cinfo.comp_info[c].quant_tbl_no = c == 0 ? 1 : 0;
+      cinfo.comp_info[c].dc_tbl_no = last_progressive ? 2 : c == 0 ? 1 : 0;
+      cinfo.comp_info[c].ac_tbl_no = last_progressive ? 3 : c == 0 ? 0 : 1;
+    }
+  }
+  const std::vector<jpeg_scan_info> script = scan_script(kind.scans, p.channels());
+  if (!script.empty()) {
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = static_cast<int>(script.size());
   }
   if (kind.variant == StandardFile::Variant::SuccessiveApproximation) jpeg_simple_progression(&cinfo);
   cinfo.arith_code = kind.variant == StandardFile::Variant::Arithmetic;
@@ -155,15 +190,33 @@ Picture libjpeg_decoded(const std::vector<uint8_t>& file) {
 // Files of other encoders declare the standard colour space (a JFIF segment): they open in the standard JFIF
 // colours and the standard transform's precision, as libjpeg decodes them.
 TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
+  using S = Scans;
   const StandardFile kFiles[] = {
-      {"baseline 4:2:0", true, 2, 2, 0, false},         {"baseline 4:2:0 restarts", true, 2, 2, 1, false},
-      {"baseline 4:4:4", true, 1, 1, 0, false},         {"baseline 4:2:2 restarts", true, 2, 1, 1, false},
-      {"grey", false, 1, 1, 0, false},                  {"grey restarts", false, 1, 1, 1, false},
-      {"progressive 4:2:0", true, 2, 2, 0, true},       {"progressive 4:4:4", true, 1, 1, 0, true},
-      {"progressive grey", false, 1, 1, 0, true},
+      {"baseline 4:2:0", true, 2, 2, 0},
+      {"baseline 4:2:0 restarts", true, 2, 2, 1},
+      {"baseline 4:4:4", true, 1, 1, 0},
+      {"baseline 4:2:2 restarts", true, 2, 1, 1},
+      {"grey", false, 1, 1, 0},
+      {"grey restarts", false, 1, 1, 1},
+      {"progressive 4:2:0", true, 2, 2, 0, S::Spectral},
+      {"progressive 4:4:4", true, 1, 1, 0, S::Spectral},
+      {"progressive grey", false, 1, 1, 0, S::Spectral},
+      {"baseline 4:2:0 tables reassigned", true, 2, 2, 0, S::Interleaved, true},
+      {"grey tables reassigned", false, 1, 1, 0, S::Interleaved, true, 37, 23},
+      {"scan per component 4:2:0", true, 2, 2, 0, S::OnePerComponent, false, 37, 23},
+      {"scan per component 4:2:2 restarts", true, 2, 1, 1, S::OnePerComponent, false, 37, 23},
+      {"scan per component 4:4:0 tables reassigned", true, 1, 2, 0, S::OnePerComponent, true, 37, 23},
+      {"scan per component 4:4:4 restarts", true, 1, 1, 2, S::OnePerComponent},
+      {"scan per component R, G, B", true, 1, 1, 0, S::OnePerComponent, false, 37, 23, StandardFile::Variant::None,
+       true},
+      {"progressive 4:2:0 tables reassigned", true, 2, 2, 0, S::Spectral, true, 37, 23},
+      {"progressive grey restarts", false, 1, 1, 1, S::Spectral, false, 37, 23},
+      {"progressive interleaved DC 4:2:0", true, 2, 2, 0, S::InterleavedDc, false, 37, 23},
+      {"progressive interleaved DC 4:2:2 restarts", true, 2, 1, 1, S::InterleavedDc},
+      {"progressive interleaved DC 4:4:4 tables reassigned", true, 1, 1, 0, S::InterleavedDc, true, 37, 23},
   };
   for (const StandardFile& kind : kFiles) {
-    const Picture picture = test_picture(53, 37, kind.colour);
+    const Picture picture = test_picture(kind.width, kind.height, kind.colour);
     const std::vector<uint8_t> file = libjpeg_file(picture, kind);
     const std::string path = temp_path("theirs.jpg");
     write_file(path, file);
@@ -180,14 +233,32 @@ TEST_F(LibjpegOracle, DecodesStandardFilesAsLibjpegDoes) {
   EXPECT_TRUE(message_ids().empty());
 }
 
+// Files written by cjpeg with its own scan scripts and quantisation table slots (37 x 23), restarting inside block
+// rows: each component in its own sequential scan, and a progressive file whose DC scan interleaves the
+// components and whose end-of-band runs reach the end of a row before the restart that closes them.
+TEST_F(LibjpegOracle, DecodesFilesOfTheCommandLineEncoderAsLibjpegDoes) {
+  for (const char* name : {"cjpeg-420-scan-per-component-restart-every-2-mcus.jpg",
+                           "cjpeg-422-progressive-interleaved-dc-restart-every-3-mcus.jpg"}) {
+    const std::string path = std::string(CODEC_FIXTURES) + "/" + name;
+    Picture ours;
+    ASSERT_GT(decompress(path, &ours), 0) << name << ::testing::PrintToString(message_ids());
+    const Picture theirs = libjpeg_decoded(file_bytes(path));
+    ASSERT_EQ(ours.bytes.size(), theirs.bytes.size()) << name;
+    for (size_t i = 0; i < ours.bytes.size(); ++i)
+      ASSERT_LE(std::abs(ours.bytes[i] - theirs.bytes[i]), 2) << name << ": first differing sample " << i;
+  }
+  EXPECT_TRUE(message_ids().empty());
+}
+
 // Variants this system does not decode are refused rather than decoded to a wrong picture: successive
 // approximation, and the standard's arithmetic coding (its contexts and conditioning), even of a 1 x 1 picture.
 TEST_F(LibjpegOracle, RefusesTheVariantsItDoesNotDecode) {
   using V = StandardFile::Variant;
   const StandardFile kFiles[] = {
-      {"successive approximation", true, 2, 2, 0, false, V::SuccessiveApproximation},
-      {"arithmetic", true, 2, 2, 0, false, V::Arithmetic},
-      {"arithmetic grey", false, 1, 1, 0, false, V::Arithmetic},
+      {.name = "successive approximation", .colour = true, .hor = 2, .ver = 2, .restart_rows = 0,
+       .variant = V::SuccessiveApproximation},
+      {.name = "arithmetic", .colour = true, .hor = 2, .ver = 2, .restart_rows = 0, .variant = V::Arithmetic},
+      {.name = "arithmetic grey", .colour = false, .hor = 1, .ver = 1, .restart_rows = 0, .variant = V::Arithmetic},
   };
   for (const StandardFile& kind : kFiles) {
     for (int side : {1, 40}) {
