@@ -1,4 +1,4 @@
-// The vector form of the fixed-point transforms against the plain form: random blocks over the whole 16-bit
+// The vector form of the fixed-point transforms and of quantisation against the plain form: random blocks over the whole 16-bit
 // range and over the sample range must give identical values, every wrap and table product included.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "dct_vector.h"
 #include "mode.h"
+#include "quant.h"
 
 namespace {
 
@@ -68,6 +69,25 @@ TEST_F(TransformForms, InverseTransformsAgreeOnEverySingleCoefficientValue) {
       idct8_vector(block);
       ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "value " << v << " at " << position;
     }
+}
+
+// Tables of every entry 0...255 (0 divides by 1) against coefficients of every size, both ways.
+TEST_F(TransformForms, QuantisationAgreesOnRandomBlocksAndTables) {
+  std::mt19937 rng(77);
+  for (int i = 0; i < 100000; ++i) {
+    int16_t block[64], expected[64];
+    uint8_t table[64];
+    random_block(rng, block);
+    for (uint8_t& q : table) q = static_cast<uint8_t>(i % 3 ? rng() % 256 : rng() % 4);
+    for (auto transform : {Quant, Dequant}) {
+      std::memcpy(expected, block, sizeof block);
+      transform_form = TransformForm::Plain;
+      transform(expected, table);
+      transform_form = TransformForm::Vector;
+      transform(block, table);
+      ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "block " << i;
+    }
+  }
 }
 
 }  // namespace
