@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "JPEG.h"
+#include "colour_vector.h"
 #include "imgbank.h"
 #include "job_status.h"
 #include "mdib.h"
 #include "message.h"
+#include "mode.h"
 
 int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
@@ -159,11 +161,46 @@ bool grey_forward(RowSource& source) {
   return true;
 }
 
+// One row of pixels into the planes' rows; U and V only where this row is sampled, from the pixels whose phase
+// c % hy is below the chroma factor (the last of them wins). phase and chroma are c % hy and c / hy, counted
+// rather than divided.
+void jif_forward_plain(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V) {
+  const int hy = JIfo.SubHorY, hu = JIfo.SubHorU, hv = JIfo.SubHorV;
+  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
+    Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
+    if (in_u && phase < hu)
+      U[chroma] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
+    if (in_v && phase < hv)
+      V[chroma] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
+// The same with every pixel's U and V computed on vectors into pixel_u and pixel_v, then picked.
+void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V, BYTE* pixel_u,
+                        BYTE* pixel_v) {
+  jif_forward_row_vector(rgb, w, Y, pixel_u, pixel_v);
+  const int hy = JIfo.SubHorY, hu = JIfo.SubHorU, hv = JIfo.SubHorV;
+  for (int c = 0, phase = 0, chroma = 0; (in_u || in_v) && c < w; ++c) {
+    if (in_u && phase < hu) U[chroma] = pixel_u[c];
+    if (in_v && phase < hv) V[chroma] = pixel_v[c];
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
 bool colour_forward(RowSource& source) {
   const int w = source.header.wiWidth, h = source.header.wiHeight;
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
-  const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
+  const int vu = JIfo.SubVerU, vv = JIfo.SubVerV;
   std::vector<BYTE> rgb(3 * static_cast<size_t>(w));
+  std::vector<BYTE> pixel_u((w + 7) / 8 * 8), pixel_v((w + 7) / 8 * 8);
   std::vector<BYTE> buf[3];
   for (int c = 0; c < 3; ++c) buf[c].assign(IMG[c].col, 0);
   PlaneCursor planes[3];
@@ -190,18 +227,11 @@ bool colour_forward(RowSource& source) {
       // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
       for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
     }
-    // phase and chroma are c % hy and c / hy, counted rather than divided.
-    for (int c = 0, phase = 0, chroma = 0; colour_model == ColourModel::Jif && c < w; ++c) {
-      const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
-      Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
-      if (in_u && phase < hu)
-        U[chroma] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
-      if (in_v && phase < hv)
-        V[chroma] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
-      if (++phase == hy) {
-        phase = 0;
-        ++chroma;
-      }
+    if (colour_model == ColourModel::Jif) {
+      if (transform_form == TransformForm::Vector)
+        jif_forward_vector(rgb.data(), w, in_u, in_v, Y, U, V, pixel_u.data(), pixel_v.data());
+      else
+        jif_forward_plain(rgb.data(), w, in_u, in_v, Y, U, V);
     }
     std::memset(Y + w, Y[w - 1], IMG[0].col - w);
     const bool takes[3] = {true, in_u, in_v};

@@ -2,6 +2,7 @@
 // samplings by every process and coder, each file and each decoded picture reduced to a hash and compared with
 // the hashes the codec produced before any of its speed work (identity_hashes.txt). Any change to how the codec
 // computes that alters one file byte, one decoded sample or one message shows up here.
+// Both forms of the block and colour arithmetic (plain and vector) must match them.
 // Setting TAVRIN_IDENTITY_WRITE=FILE writes the current hashes to FILE instead of comparing.
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "dct_vector.h"
 #include "job_fixture.h"
+#include "mode.h"
 
 namespace {
 
@@ -63,9 +66,26 @@ std::map<std::string, std::string> read_golden(const std::string& path) {
   return golden;
 }
 
-using CodecIdentity = JobTest;
+class CodecIdentity : public JobTest, public ::testing::WithParamInterface<TransformForm> {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    if (GetParam() == TransformForm::Vector && !vector_transforms_available())
+      GTEST_SKIP() << "no vector arithmetic on this processor";
+    transform_form = GetParam();
+  }
+  void TearDown() override {
+    transform_form = saved;
+    JobTest::TearDown();
+  }
+  const TransformForm saved = transform_form;
+};
 
-TEST_F(CodecIdentity, EveryFileAndDecodedPictureMatchesItsGoldenHash) {
+INSTANTIATE_TEST_SUITE_P(Forms, CodecIdentity,
+                         ::testing::Values(TransformForm::Plain, TransformForm::Vector),
+                         [](const auto& info) { return info.param == TransformForm::Plain ? "plain" : "vector"; });
+
+TEST_P(CodecIdentity, EveryFileAndDecodedPictureMatchesItsGoldenHash) {
   std::ostringstream current;
   const std::map<std::string, std::string> golden = read_golden(TAVRIN_IDENTITY_HASHES);
   for (const CorpusPicture& cp : kPictures) {
