@@ -343,7 +343,9 @@ void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
 }
 
 void jif_row(const BYTE* y, const BYTE* u, const BYTE* v, int w, BYTE* o) {
-  for (int c = 0; c < w; ++c, o += 3) {
+  const int done = transform_form == TransformForm::Vector ? jif_inverse_row_vector(y, u, v, w, o) : 0;
+  o += 3 * done;
+  for (int c = done; c < w; ++c, o += 3) {
     const int y4 = 4 * y[c];
     o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u[c]]) >> 2, 16, 235));
     o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v[c]] - lutUG[u[c]]) >> 2, 16, 235));
