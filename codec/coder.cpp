@@ -1,8 +1,8 @@
 // Coder state shared by the Huffman and arithmetic coders; nothing here may depend on which coder runs.
 #include "coder.h"
 
-int16_t zz[64];
-tagPREDICTOR pred;
+thread_local int16_t zz[64];
+thread_local tagPREDICTOR pred;
 char markersign = 'n';
 
 int16_t& predictor(int component) {

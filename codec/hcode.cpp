@@ -14,14 +14,20 @@
 #include "hut.h"
 #include "mode.h"
 
-uint16_t BufWord;
-int16_t ByteCal = 16;
-uint16_t CodeWord;
-uint16_t CodeSize;
+thread_local uint16_t BufWord;
+thread_local int16_t ByteCal = 16;
+thread_local uint16_t CodeWord;
+thread_local uint16_t CodeSize;
+thread_local std::vector<BYTE>* huffman_row_bytes = nullptr;
 
 namespace {
 
 WORD store_stuffed(uint8_t byte) {
+  if (huffman_row_bytes) {
+    huffman_row_bytes->push_back(byte);
+    if (byte == 0xFF) huffman_row_bytes->push_back(0x00);
+    return 1;
+  }
   if (!put_code_byte(byte)) return 0;
   return byte == 0xFF ? put_code_byte(0x00) : 1;
 }

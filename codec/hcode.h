@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "windows.h"
 
-extern uint16_t BufWord;   // bit accumulator, filled from the most significant bit
-extern int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
-extern uint16_t CodeWord;  // operand of tran: the bits, right-aligned
-extern uint16_t CodeSize;
+// The writer's state belongs to each thread, so that restart intervals can be coded side by side.
+extern thread_local uint16_t BufWord;   // bit accumulator, filled from the most significant bit
+extern thread_local int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
+extern thread_local uint16_t CodeWord;  // operand of tran: the bits, right-aligned
+extern thread_local uint16_t CodeSize;
+// While set, this thread's coded bytes (stuffed) go here instead of into the code buffer.
+extern thread_local std::vector<BYTE>* huffman_row_bytes;
 
 // The magnitude category: the number of significant bits of v (v >= 0).
 int category(unsigned v);

@@ -2,7 +2,8 @@
 // samplings by every process and coder, each file and each decoded picture reduced to a hash and compared with
 // the hashes the codec produced before any of its speed work (identity_hashes.txt). Any change to how the codec
 // computes that alters one file byte, one decoded sample or one message shows up here.
-// Both forms of the block and colour arithmetic (plain and vector) must match them.
+// Both forms of the block and colour arithmetic (plain and vector) must match them, and so must 1, 2 and 4
+// threads.
 // Setting TAVRIN_IDENTITY_WRITE=FILE writes the current hashes to FILE instead of comparing.
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "dct_vector.h"
 #include "job_fixture.h"
 #include "mode.h"
+#include "threads.h"
 
 namespace {
 
@@ -66,24 +68,34 @@ std::map<std::string, std::string> read_golden(const std::string& path) {
   return golden;
 }
 
-class CodecIdentity : public JobTest, public ::testing::WithParamInterface<TransformForm> {
+struct Way {
+  const char* name;
+  TransformForm form;
+  int threads;
+};
+
+class CodecIdentity : public JobTest, public ::testing::WithParamInterface<Way> {
  protected:
   void SetUp() override {
     JobTest::SetUp();
-    if (GetParam() == TransformForm::Vector && !vector_transforms_available())
+    if (GetParam().form == TransformForm::Vector && !vector_transforms_available())
       GTEST_SKIP() << "no vector arithmetic on this processor";
-    transform_form = GetParam();
+    transform_form = GetParam().form;
+    set_codec_threads(GetParam().threads);
   }
   void TearDown() override {
     transform_form = saved;
+    set_codec_threads(0);
     JobTest::TearDown();
   }
   const TransformForm saved = transform_form;
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, CodecIdentity,
-                         ::testing::Values(TransformForm::Plain, TransformForm::Vector),
-                         [](const auto& info) { return info.param == TransformForm::Plain ? "plain" : "vector"; });
+INSTANTIATE_TEST_SUITE_P(Ways, CodecIdentity,
+                         ::testing::Values(Way{"plain", TransformForm::Plain, 1}, Way{"vector", TransformForm::Vector, 1},
+                                           Way{"vector2threads", TransformForm::Vector, 2},
+                                           Way{"vector4threads", TransformForm::Vector, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CodecIdentity, EveryFileAndDecodedPictureMatchesItsGoldenHash) {
   std::ostringstream current;
