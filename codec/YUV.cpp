@@ -329,16 +329,18 @@ bool grey_inverse(LONG image, int w, int h) {
 }
 
 // Chroma of one row at every pixel: a pixel takes a new chroma sample while its phase within the luminance
-// factor is below the chroma factor, and repeats the last one otherwise.
+// factor is below the chroma factor, and repeats the last one otherwise; as every group of hy pixels starts
+// with phase 0, pixel c shows sample c / hy (with no chroma factor at all, 128 throughout).
 void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
-  int value = 128;
-  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
-    if (phase < factor) value = samples[chroma];
-    out[c] = static_cast<BYTE>(value);
-    if (++phase == hy) {
-      phase = 0;
-      ++chroma;
-    }
+  if (factor < 1) {
+    std::memset(out, 128, w);
+  } else if (hy == 1) {
+    std::memcpy(out, samples, w);
+  } else if (hy == 2) {
+    for (int c = 0; c + 1 < w; c += 2) out[c] = out[c + 1] = samples[c / 2];
+    if (w % 2) out[w - 1] = samples[w / 2];
+  } else {
+    for (int c = 0; c < w; ++c) out[c] = samples[c / hy];
   }
 }
 
