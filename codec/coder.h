@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "threads.h"
+
 struct tagPREDICTOR {
   int16_t y;
   int16_t u;
   int16_t v;
 };
 
-extern thread_local int16_t zz[64];
-extern thread_local tagPREDICTOR pred;
+extern CODER_THREAD_LOCAL int16_t zz[64];
+extern CODER_THREAD_LOCAL tagPREDICTOR pred;
 extern char markersign;  // 'n' while data is read, 'y' once a decoder has met a marker
 
 // The DC predictor of component 0 (y), 1 (u) or 2 (v); any other index is taken as v.

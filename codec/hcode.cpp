@@ -14,11 +14,11 @@
 #include "hut.h"
 #include "mode.h"
 
-thread_local uint16_t BufWord;
-thread_local int16_t ByteCal = 16;
-thread_local uint16_t CodeWord;
-thread_local uint16_t CodeSize;
-thread_local std::vector<BYTE>* huffman_row_bytes = nullptr;
+CODER_THREAD_LOCAL uint16_t BufWord;
+CODER_THREAD_LOCAL int16_t ByteCal = 16;
+CODER_THREAD_LOCAL uint16_t CodeWord;
+CODER_THREAD_LOCAL uint16_t CodeSize;
+CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes = nullptr;
 
 namespace {
 
