@@ -14,6 +14,7 @@
 #include "mdib.h"
 #include "message.h"
 #include "mode.h"
+#include "threads.h"
 
 int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
@@ -195,59 +196,74 @@ void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, B
   }
 }
 
-bool colour_forward(RowSource& source) {
-  const int w = source.header.wiWidth, h = source.header.wiHeight;
-  const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
-  const int vu = JIfo.SubVerU, vv = JIfo.SubVerV;
-  std::vector<BYTE> rgb(3 * static_cast<size_t>(w));
-  std::vector<BYTE> pixel_u((w + 7) / 8 * 8), pixel_v((w + 7) / 8 * 8);
-  std::vector<BYTE> buf[3];
-  for (int c = 0; c < 3; ++c) buf[c].assign(IMG[c].col, 0);
-  PlaneCursor planes[3];
-  bool ok = true;
-  for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
-  meter_reset();
-  meter_start(h);
-  int rows_written[3] = {0, 0, 0};
-  const int chroma_end_u = (w + hy - 1) / hy, chroma_end_v = chroma_end_u;
-  for (int r = 0; r < h && ok; ++r) {
-    if (escape_pressed()) {
-      ok = false;
-      break;
-    }
-    const bool in_u = r % vy < vu, in_v = r % vy < vv;
-    if (!source.row(r, rgb.data())) {
-      ok = false;
-      break;
-    }
-    BYTE* Y = buf[0].data();
-    BYTE* U = buf[1].data();
-    BYTE* V = buf[2].data();
+// One pixel row and the rows of the three planes made from it, padded to the planes' widths.
+struct ForwardRow {
+  std::vector<BYTE> rgb, plane[3], pixel_u, pixel_v;
+  bool takes[3];  // whether the row of U and V is sampled
+
+  explicit ForwardRow(int w)
+      : rgb(3 * static_cast<size_t>(w)), pixel_u((w + 7) / 8 * 8), pixel_v((w + 7) / 8 * 8), takes{true, true, true} {
+    for (int c = 0; c < 3; ++c) plane[c].assign(IMG[c].col, 0);
+  }
+
+  void convert(int r, int w) {
+    const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
+    takes[1] = r % vy < JIfo.SubVerU;
+    takes[2] = r % vy < JIfo.SubVerV;
+    BYTE* Y = plane[0].data();
+    BYTE* U = plane[1].data();
+    BYTE* V = plane[2].data();
     if (colour_model == ColourModel::Rgb) {
       // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
       for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
     }
     if (colour_model == ColourModel::Jif) {
       if (transform_form == TransformForm::Vector)
-        jif_forward_vector(rgb.data(), w, in_u, in_v, Y, U, V, pixel_u.data(), pixel_v.data());
+        jif_forward_vector(rgb.data(), w, takes[1], takes[2], Y, U, V, pixel_u.data(), pixel_v.data());
       else
-        jif_forward_plain(rgb.data(), w, in_u, in_v, Y, U, V);
+        jif_forward_plain(rgb.data(), w, takes[1], takes[2], Y, U, V);
     }
     std::memset(Y + w, Y[w - 1], IMG[0].col - w);
-    const bool takes[3] = {true, in_u, in_v};
-    const int ends[3] = {w, chroma_end_u, chroma_end_v};
-    for (int c = 0; c < 3 && ok; ++c) {
-      if (!takes[c]) continue;
-      if (c > 0) std::memset(buf[c].data() + ends[c], buf[c][ends[c] - 1], IMG[c].col - ends[c]);
-      const int strip_before = planes[c].strip;
-      BYTE* row = planes[c].next_row();
-      if (!row) {
-        ok = false;
-        break;
+    const int chroma_end = (w + hy - 1) / hy;
+    for (int c = 1; c < 3; ++c)
+      if (takes[c]) std::memset(plane[c].data() + chroma_end, plane[c][chroma_end - 1], IMG[c].col - chroma_end);
+  }
+};
+
+// Rows are read and Esc polled in order on this thread, converted in batches (side by side with more than one
+// thread), and stored in order with the meter.
+bool colour_forward(RowSource& source) {
+  const int w = source.header.wiWidth, h = source.header.wiHeight;
+  const int batch = codec_threads() > 1 ? 8 * codec_threads() : 1;
+  std::vector<ForwardRow> rows(std::min(batch, h), ForwardRow(w));
+  PlaneCursor planes[3];
+  bool ok = true;
+  for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
+  meter_reset();
+  meter_start(h);
+  int rows_written[3] = {0, 0, 0};
+  const ForwardRow* last[3] = {nullptr, nullptr, nullptr};
+  for (int first = 0; first < h && ok; first += batch) {
+    const int count = std::min(batch, h - first);
+    for (int i = 0; i < count && ok; ++i) {
+      if (escape_pressed() || !source.row(first + i, rows[i].rgb.data())) ok = false;
+    }
+    if (!ok) break;
+    run_parallel(count, [&](int i) { rows[i].convert(first + i, w); });
+    for (int i = 0; i < count && ok; ++i) {
+      for (int c = 0; c < 3 && ok; ++c) {
+        if (!rows[i].takes[c]) continue;
+        const int strip_before = planes[c].strip;
+        BYTE* row = planes[c].next_row();
+        if (!row) {
+          ok = false;
+          break;
+        }
+        std::memcpy(row, rows[i].plane[c].data(), IMG[c].col);
+        last[c] = &rows[i];
+        ++rows_written[c];
+        if (c == 0 && planes[0].strip != strip_before) meter_move(first + i);
       }
-      std::memcpy(row, buf[c].data(), IMG[c].col);
-      ++rows_written[c];
-      if (c == 0 && planes[0].strip != strip_before) meter_move(r);
     }
   }
   // Bottom padding repeats the last row of each plane; it lies in the strip of that row.
@@ -255,7 +271,7 @@ bool colour_forward(RowSource& source) {
     for (int r = rows_written[c]; r < static_cast<int>(IMG[c].row) && ok; ++r) {
       BYTE* row = planes[c].next_row();
       if (!row) ok = false;
-      else std::memcpy(row, buf[c].data(), IMG[c].col);
+      else std::memcpy(row, last[c]->plane[c].data(), IMG[c].col);
     }
   }
   meter_move(h + 1);
