@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "JPEG.h"
+#include "colour_vector.h"
 #include "imgbank.h"
 #include "job_status.h"
 #include "mdib.h"
 #include "message.h"
+#include "mode.h"
+#include "threads.h"
 
 int16_t lutRY[256], lutGY[256], lutBY[256], lutRU[256], lutGU[256], lutBU[256], lutRV[256], lutGV[256];
 int16_t lutUR[256], lutUG[256], lutVG[256], lutVB[256];
@@ -159,65 +162,108 @@ bool grey_forward(RowSource& source) {
   return true;
 }
 
+// One row of pixels into the planes' rows; U and V only where this row is sampled, from the pixels whose phase
+// c % hy is below the chroma factor (the last of them wins). phase and chroma are c % hy and c / hy, counted
+// rather than divided.
+void jif_forward_plain(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V) {
+  const int hy = JIfo.SubHorY, hu = JIfo.SubHorU, hv = JIfo.SubHorV;
+  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
+    const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
+    Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
+    if (in_u && phase < hu)
+      U[chroma] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
+    if (in_v && phase < hv)
+      V[chroma] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
+// The same with every pixel's U and V computed on vectors into pixel_u and pixel_v, then picked.
+void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V, BYTE* pixel_u,
+                        BYTE* pixel_v) {
+  jif_forward_row_vector(rgb, w, Y, pixel_u, pixel_v);
+  const int hy = JIfo.SubHorY, hu = JIfo.SubHorU, hv = JIfo.SubHorV;
+  for (int c = 0, phase = 0, chroma = 0; (in_u || in_v) && c < w; ++c) {
+    if (in_u && phase < hu) U[chroma] = pixel_u[c];
+    if (in_v && phase < hv) V[chroma] = pixel_v[c];
+    if (++phase == hy) {
+      phase = 0;
+      ++chroma;
+    }
+  }
+}
+
+// One pixel row and the rows of the three planes made from it, padded to the planes' widths.
+struct ForwardRow {
+  std::vector<BYTE> rgb, plane[3], pixel_u, pixel_v;
+  bool takes[3];  // whether the row of U and V is sampled
+
+  explicit ForwardRow(int w)
+      : rgb(3 * static_cast<size_t>(w)), pixel_u((w + 7) / 8 * 8), pixel_v((w + 7) / 8 * 8), takes{true, true, true} {
+    for (int c = 0; c < 3; ++c) plane[c].assign(IMG[c].col, 0);
+  }
+
+  void convert(int r, int w) {
+    const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
+    takes[1] = r % vy < JIfo.SubVerU;
+    takes[2] = r % vy < JIfo.SubVerV;
+    BYTE* Y = plane[0].data();
+    BYTE* U = plane[1].data();
+    BYTE* V = plane[2].data();
+    if (colour_model == ColourModel::Rgb) {
+      // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
+      for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
+    }
+    if (colour_model == ColourModel::Jif) {
+      if (transform_form == TransformForm::Vector)
+        jif_forward_vector(rgb.data(), w, takes[1], takes[2], Y, U, V, pixel_u.data(), pixel_v.data());
+      else
+        jif_forward_plain(rgb.data(), w, takes[1], takes[2], Y, U, V);
+    }
+    std::memset(Y + w, Y[w - 1], IMG[0].col - w);
+    const int chroma_end = (w + hy - 1) / hy;
+    for (int c = 1; c < 3; ++c)
+      if (takes[c]) std::memset(plane[c].data() + chroma_end, plane[c][chroma_end - 1], IMG[c].col - chroma_end);
+  }
+};
+
+// Rows are read and Esc polled in order on this thread, converted in batches (side by side with more than one
+// thread), and stored in order with the meter.
 bool colour_forward(RowSource& source) {
   const int w = source.header.wiWidth, h = source.header.wiHeight;
-  const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
-  const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
-  std::vector<BYTE> rgb(3 * static_cast<size_t>(w));
-  std::vector<BYTE> buf[3];
-  for (int c = 0; c < 3; ++c) buf[c].assign(IMG[c].col, 0);
+  const int batch = codec_threads() > 1 ? 8 * codec_threads() : 1;
+  std::vector<ForwardRow> rows(std::min(batch, h), ForwardRow(w));
   PlaneCursor planes[3];
   bool ok = true;
   for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
   meter_reset();
   meter_start(h);
   int rows_written[3] = {0, 0, 0};
-  const int chroma_end_u = (w + hy - 1) / hy, chroma_end_v = chroma_end_u;
-  for (int r = 0; r < h && ok; ++r) {
-    if (escape_pressed()) {
-      ok = false;
-      break;
+  const ForwardRow* last[3] = {nullptr, nullptr, nullptr};
+  for (int first = 0; first < h && ok; first += batch) {
+    const int count = std::min(batch, h - first);
+    for (int i = 0; i < count && ok; ++i) {
+      if (escape_pressed() || !source.row(first + i, rows[i].rgb.data())) ok = false;
     }
-    const bool in_u = r % vy < vu, in_v = r % vy < vv;
-    if (!source.row(r, rgb.data())) {
-      ok = false;
-      break;
-    }
-    BYTE* Y = buf[0].data();
-    BYTE* U = buf[1].data();
-    BYTE* V = buf[2].data();
-    if (colour_model == ColourModel::Rgb) {
-      // Lossless colour is sampled 1 x 1: the planes take the pixel bytes as they are.
-      for (int c = 0; c < w; ++c) Y[c] = rgb[3 * c], U[c] = rgb[3 * c + 1], V[c] = rgb[3 * c + 2];
-    }
-    // phase and chroma are c % hy and c / hy, counted rather than divided.
-    for (int c = 0, phase = 0, chroma = 0; colour_model == ColourModel::Jif && c < w; ++c) {
-      const BYTE p0 = rgb[3 * c], p1 = rgb[3 * c + 1], p2 = rgb[3 * c + 2];
-      Y[c] = static_cast<BYTE>(clamp((lutRY[p2] + lutGY[p1] + lutBY[p0]) >> 2, 16, 235));
-      if (in_u && phase < hu)
-        U[chroma] = static_cast<BYTE>(clamp(((lutRU[p2] - lutBU[p0] - lutGU[p1]) >> 2) + 128, 16, 240));
-      if (in_v && phase < hv)
-        V[chroma] = static_cast<BYTE>(clamp(((lutRU[p0] - lutGV[p1] - lutRV[p2]) >> 2) + 128, 16, 240));
-      if (++phase == hy) {
-        phase = 0;
-        ++chroma;
+    if (!ok) break;
+    run_parallel(count, [&](int i) { rows[i].convert(first + i, w); });
+    for (int i = 0; i < count && ok; ++i) {
+      for (int c = 0; c < 3 && ok; ++c) {
+        if (!rows[i].takes[c]) continue;
+        const int strip_before = planes[c].strip;
+        BYTE* row = planes[c].next_row();
+        if (!row) {
+          ok = false;
+          break;
+        }
+        std::memcpy(row, rows[i].plane[c].data(), IMG[c].col);
+        last[c] = &rows[i];
+        ++rows_written[c];
+        if (c == 0 && planes[0].strip != strip_before) meter_move(first + i);
       }
-    }
-    std::memset(Y + w, Y[w - 1], IMG[0].col - w);
-    const bool takes[3] = {true, in_u, in_v};
-    const int ends[3] = {w, chroma_end_u, chroma_end_v};
-    for (int c = 0; c < 3 && ok; ++c) {
-      if (!takes[c]) continue;
-      if (c > 0) std::memset(buf[c].data() + ends[c], buf[c][ends[c] - 1], IMG[c].col - ends[c]);
-      const int strip_before = planes[c].strip;
-      BYTE* row = planes[c].next_row();
-      if (!row) {
-        ok = false;
-        break;
-      }
-      std::memcpy(row, buf[c].data(), IMG[c].col);
-      ++rows_written[c];
-      if (c == 0 && planes[0].strip != strip_before) meter_move(r);
     }
   }
   // Bottom padding repeats the last row of each plane; it lies in the strip of that row.
@@ -225,7 +271,7 @@ bool colour_forward(RowSource& source) {
     for (int r = rows_written[c]; r < static_cast<int>(IMG[c].row) && ok; ++r) {
       BYTE* row = planes[c].next_row();
       if (!row) ok = false;
-      else std::memcpy(row, buf[c].data(), IMG[c].col);
+      else std::memcpy(row, last[c]->plane[c].data(), IMG[c].col);
     }
   }
   meter_move(h + 1);
@@ -299,21 +345,25 @@ bool grey_inverse(LONG image, int w, int h) {
 }
 
 // Chroma of one row at every pixel: a pixel takes a new chroma sample while its phase within the luminance
-// factor is below the chroma factor, and repeats the last one otherwise.
+// factor is below the chroma factor, and repeats the last one otherwise; as every group of hy pixels starts
+// with phase 0, pixel c shows sample c / hy (with no chroma factor at all, 128 throughout).
 void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
-  int value = 128;
-  for (int c = 0, phase = 0, chroma = 0; c < w; ++c) {
-    if (phase < factor) value = samples[chroma];
-    out[c] = static_cast<BYTE>(value);
-    if (++phase == hy) {
-      phase = 0;
-      ++chroma;
-    }
+  if (factor < 1) {
+    std::memset(out, 128, w);
+  } else if (hy == 1) {
+    std::memcpy(out, samples, w);
+  } else if (hy == 2) {
+    for (int c = 0; c + 1 < w; c += 2) out[c] = out[c + 1] = samples[c / 2];
+    if (w % 2) out[w - 1] = samples[w / 2];
+  } else {
+    for (int c = 0; c < w; ++c) out[c] = samples[c / hy];
   }
 }
 
 void jif_row(const BYTE* y, const BYTE* u, const BYTE* v, int w, BYTE* o) {
-  for (int c = 0; c < w; ++c, o += 3) {
+  const int done = transform_form == TransformForm::Vector ? jif_inverse_row_vector(y, u, v, w, o) : 0;
+  o += 3 * done;
+  for (int c = done; c < w; ++c, o += 3) {
     const int y4 = 4 * y[c];
     o[2] = static_cast<BYTE>(clamp((y4 + lutUR[u[c]]) >> 2, 16, 235));
     o[1] = static_cast<BYTE>(clamp((y4 - lutVG[v[c]] - lutUG[u[c]]) >> 2, 16, 235));

@@ -1,16 +1,56 @@
 // Block transforms shared by the sequential and progressive processes; every rounding is the file format's.
 #include "blocks.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "mode.h"
 #include "precise_idct.h"
 #include "quant.h"
 
 InverseTransform inverse_transform = InverseTransform::FixedPoint;
 
-void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out) {
-  int16_t block[64];
+namespace {
+
+uint8_t sample_of(int t) { return static_cast<uint8_t>(t <= -128 ? 0 : t >= 128 ? 255 : t + 128); }
+
+void level_shift(const uint8_t* samples, size_t stride, int16_t* block) {
+#if defined(__SSE2__)
+  if (transform_form == TransformForm::Vector) {
+    const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(128);
+    for (int y = 0; y < 8; ++y) {
+      const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + y * stride));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 8 * y), _mm_sub_epi16(_mm_unpacklo_epi8(row, zero), offset));
+    }
+    return;
+  }
+#endif
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) block[8 * y + x] = static_cast<int16_t>(samples[y * stride + x] - 128);
+}
+
+// t + 128 clamped to 0...255; a saturating add keeps t near 32767 from wrapping before the clamp.
+void level_unshift(const int16_t* block, uint8_t* samples, size_t stride) {
+#if defined(__SSE2__)
+  if (transform_form == TransformForm::Vector) {
+    const __m128i offset = _mm_set1_epi16(128);
+    for (int y = 0; y < 8; ++y) {
+      const __m128i row = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y)), offset);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), _mm_packus_epi16(row, row));
+    }
+    return;
+  }
+#endif
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample_of(block[8 * y + x]);
+}
+
+}  // namespace
+
+void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out) {
+  int16_t block[64];
+  level_shift(samples, stride, block);
   dct8(block);
   for (int k = 0; k < 64; ++k) zigzag_out[zig_zag[k]] = block[k];
   Quant(zigzag_out, table);
@@ -21,16 +61,13 @@ void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samp
   for (int k = 0; k < 64; ++k) coefficients[k] = zigzag_in[k];
   Dequant(coefficients, table);
   for (int k = 0; k < 64; ++k) block[k] = coefficients[zig_zag[k]];
-  int values[64];
   if (inverse_transform == InverseTransform::Precise) {
+    int values[64];
     precise_idct8(block, values);
-  } else {
-    idct8(block);
-    for (int k = 0; k < 64; ++k) values[k] = block[k];
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample_of(values[8 * y + x]);
+    return;
   }
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      const int t = values[8 * y + x];
-      samples[y * stride + x] = static_cast<uint8_t>(t <= -128 ? 0 : t >= 128 ? 255 : t + 128);
-    }
+  idct8(block);
+  level_unshift(block, samples, stride);
 }

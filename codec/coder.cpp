@@ -1,8 +1,8 @@
 // Coder state shared by the Huffman and arithmetic coders; nothing here may depend on which coder runs.
 #include "coder.h"
 
-int16_t zz[64];
-tagPREDICTOR pred;
+CODER_THREAD_LOCAL int16_t zz[64];
+CODER_THREAD_LOCAL tagPREDICTOR pred;
 char markersign = 'n';
 
 int16_t& predictor(int component) {

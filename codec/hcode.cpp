@@ -5,18 +5,29 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "codebuf.h"
 #include "coder.h"
 #include "hut.h"
+#include "mode.h"
 
-uint16_t BufWord;
-int16_t ByteCal = 16;
-uint16_t CodeWord;
-uint16_t CodeSize;
+CODER_THREAD_LOCAL uint16_t BufWord;
+CODER_THREAD_LOCAL int16_t ByteCal = 16;
+CODER_THREAD_LOCAL uint16_t CodeWord;
+CODER_THREAD_LOCAL uint16_t CodeSize;
+CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes = nullptr;
 
 namespace {
 
 WORD store_stuffed(uint8_t byte) {
+  if (huffman_row_bytes) {
+    huffman_row_bytes->push_back(byte);
+    if (byte == 0xFF) huffman_row_bytes->push_back(0x00);
+    return 1;
+  }
   if (!put_code_byte(byte)) return 0;
   return byte == 0xFF ? put_code_byte(0x00) : 1;
 }
@@ -29,6 +40,25 @@ WORD emit(uint16_t code, int size) {
 
 // The s low bits of v, negative values in their one's complement form.
 uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v < 0 ? v - 1 + (1 << s) : v); }
+
+// Bit k set where zz[k] is not zero.
+uint64_t nonzero_mask(const int16_t* values) {
+#if defined(__SSE2__)
+  if (transform_form == TransformForm::Vector) {
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; i += 16) {
+      const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i)), zero);
+      const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i + 8)), zero);
+      mask |= static_cast<uint64_t>(~_mm_movemask_epi8(_mm_packs_epi16(a, b)) & 0xFFFF) << i;
+    }
+    return mask;
+  }
+#endif
+  uint64_t mask = 0;
+  for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(values[k] != 0) << k;
+  return mask;
+}
 
 }  // namespace
 
@@ -66,25 +96,26 @@ WORD encode_dc(int c) {
   return emit(codes[s], sizes[s]) && emit(magnitude_bits(diff, s), s);
 }
 
+// Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the
+// block ends with EOB unless its last coefficient is non-zero.
 WORD encode_ac(int c) {
   const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
   const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
-  int r = 0;
-  for (int k = 1; k < 64; ++k) {
-    const int v = zz[k];
-    if (v == 0) {
-      if (k == 63) return emit(codes[0x00], sizes[0x00]);
-      ++r;
-      continue;
-    }
+  uint64_t mask = nonzero_mask(zz) & ~uint64_t{1};
+  int last = 0;
+  while (mask) {
+    const int k = std::countr_zero(mask);
+    mask &= mask - 1;
+    int r = k - last - 1;
+    last = k;
     for (; r > 15; r -= 16)
       if (!emit(codes[0xF0], sizes[0xF0])) return 0;
+    const int v = zz[k];
     const int s = category(v < 0 ? -v : v);
     const int symbol = (16 * r + s) & 0xFF;
     if (!emit(codes[symbol], sizes[symbol]) || !emit(magnitude_bits(v, s), s)) return 0;
-    r = 0;
   }
-  return 1;
+  return last == 63 ? 1 : emit(codes[0x00], sizes[0x00]);
 }
 
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {

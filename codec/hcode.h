@@ -3,13 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "threads.h"
 #include "windows.h"
 
-extern uint16_t BufWord;   // bit accumulator, filled from the most significant bit
-extern int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
-extern uint16_t CodeWord;  // operand of tran: the bits, right-aligned
-extern uint16_t CodeSize;
+// The writer's state belongs to each thread, so that restart intervals can be coded side by side.
+extern CODER_THREAD_LOCAL uint16_t BufWord;   // bit accumulator, filled from the most significant bit
+extern CODER_THREAD_LOCAL int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
+extern CODER_THREAD_LOCAL uint16_t CodeWord;  // operand of tran: the bits, right-aligned
+extern CODER_THREAD_LOCAL uint16_t CodeSize;
+// While set, this thread's coded bytes (stuffed) go here instead of into the code buffer.
+extern CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes;
 
 // The magnitude category: the number of significant bits of v (v >= 0).
 int category(unsigned v);

@@ -2,6 +2,8 @@
 // 16 bits and every product is two table lookups, exactly as the files written so far were computed.
 #include "mode.h"
 
+#include "dct_vector.h"
+
 namespace {
 
 // The constants in millionths: the tables are defined by these six decimals, not by the true cosines.
@@ -110,13 +112,17 @@ inline void inverse_pass(const int16_t* X, int step, int16_t* out, int out_step,
 
 }  // namespace
 
+TransformForm transform_form = vector_transforms_available() ? TransformForm::Vector : TransformForm::Plain;
+
 void dct8(int16_t* block) {
+  if (transform_form == TransformForm::Vector) return dct8_vector(block);
   int16_t G[64];
   for (int y = 0; y < 8; ++y) forward_pass<true>(block + 8 * y, 1, G + 8 * y, 1);
   for (int x = 0; x < 8; ++x) forward_pass<false>(G + x, 8, block + x, 8);
 }
 
 void idct8(int16_t* block) {
+  if (transform_form == TransformForm::Vector) return idct8_vector(block);
   int16_t G[64];
   for (int v = 0; v < 8; ++v) inverse_pass(block + 8 * v, 1, G + 8 * v, 1, 0);
   for (int x = 0; x < 8; ++x) inverse_pass(G + x, 8, block + x, 8, 2);

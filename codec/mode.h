@@ -9,6 +9,11 @@
 extern int16_t C1H[256], C2H[256], C3H[256], C4H[256], S1H[256], S2H[256], S3H[256];
 extern int16_t C1L[256], C2L[256], C3L[256], C4L[256], S1L[256], S2L[256], S3L[256];
 
+// Which form computes dct8 and idct8: the plain one, or integer vectors where the processor has them (the
+// default). Both give the same values; the tests compare them.
+enum class TransformForm { Plain, Vector };
+extern TransformForm transform_form;
+
 // Forward transform in place: level-shifted samples in natural order in, coefficients F[v][u] out.
 void dct8(int16_t* block);
 // Inverse transform in place: dequantised coefficients in natural order in, level-shifted samples out.

@@ -1,7 +1,11 @@
 // The sequential encoder: one scan, one restart interval per MCU row, blocks coded in MCU order (Y blocks row by
 // row, then U, then V). The bytes must equal what the file format fixes; strips only change between MCU rows.
+// With more than one thread the Huffman coder codes the MCU rows of the locked strips side by side, each into a
+// buffer of its own, and this thread stores them in order with their restart markers, polling Esc and moving the
+// meter exactly as it does row by row.
 #include "scan.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "arith.h"
@@ -12,6 +16,7 @@
 #include "hut.h"
 #include "job_status.h"
 #include "mdib.h"
+#include "threads.h"
 
 namespace {
 
@@ -34,6 +39,44 @@ void restart_coder(bool huffman) {
     initenc();
   }
   pred = {};
+}
+
+// The MCU row `row_offset` rows below each component's current one: transforms and entropy coding of its MCUs,
+// without the restart and the closing of the interval. `mdu` holds one MCU.
+WORD code_mcu_row(const tagComponentINFO* comp, int n, int row_offset, int per_row, bool huffman, int16_t* mdu) {
+  const uint8_t* tables[3] = {JIfo.QT[0], JIfo.QT[1], JIfo.QT[1]};
+  const bool colour = n == 3;
+  for (int m = 0; m < per_row; ++m) {
+    int16_t* out = mdu;
+    for (int c = 0; c < n; ++c) {
+      const tagComponentINFO& k = comp[c];
+      const size_t width = IMG[c].col;
+      const BYTE* mcu = k.StripPoint + static_cast<size_t>(k.vr) * (k.row_in_strip + row_offset) * width * 8 +
+                        static_cast<size_t>(k.hr) * m * 8;
+      for (int a = 0; a < k.vr; ++a)
+        for (int b = 0; b < k.hr; ++b, out += 64) forward_block(mcu + 8 * a * width + 8 * b, width, tables[c], out);
+    }
+    const WORD ok = huffman ? EncodeMDU(mdu, comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0)
+                            : A_EncodeMDU(mdu, comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0);
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+// Huffman-codes `count` MCU rows from each component's current one, each a whole restart interval, into bytes[].
+void code_rows_in_parallel(const tagComponentINFO* comp, int n, int count, int per_row, int mdu_values,
+                           std::vector<std::vector<BYTE>>& bytes) {
+  run_parallel(count, [&](int r) {
+    std::vector<int16_t> mdu(mdu_values);
+    bytes[r].clear();
+    huffman_row_bytes = &bytes[r];
+    ByteCal = 16;
+    BufWord = 0;
+    pred = {};
+    code_mcu_row(comp, n, r, per_row, true, mdu.data());
+    ajust_byte();
+    huffman_row_bytes = nullptr;
+  });
 }
 
 }  // namespace
@@ -88,8 +131,9 @@ WORD Encode_Scan() {
     if (!(comp[c].StripPoint = LockStrip(c, 0))) return fail();
   if (!colour && escape_pressed()) return fail();
 
-  const uint8_t* tables[3] = {JIfo.QT[0], JIfo.QT[1], JIfo.QT[1]};
-  for (int i = 0; i < rows; ++i) {
+  const bool parallel = huffman && codec_threads() > 1;
+  std::vector<std::vector<BYTE>> row_bytes;
+  for (int i = 0; i < rows;) {
     for (int c = 0; c < n; ++c) {
       tagComponentINFO& k = comp[c];
       if (i < k.RSTcount) continue;
@@ -103,29 +147,30 @@ WORD Encode_Scan() {
         if (escape_pressed()) return fail();
       }
     }
-    if (colour && escape_pressed()) return fail();
-
-    restart_coder(huffman);
-    for (int m = 0; m < per_row; ++m) {
-      int16_t* out = mdu.data();
-      for (int c = 0; c < n; ++c) {
-        const tagComponentINFO& k = comp[c];
-        const size_t width = IMG[c].col;
-        const BYTE* mcu = k.StripPoint + static_cast<size_t>(k.vr) * k.row_in_strip * width * 8 +
-                          static_cast<size_t>(k.hr) * m * 8;
-        for (int a = 0; a < k.vr; ++a)
-          for (int b = 0; b < k.hr; ++b, out += 64)
-            forward_block(mcu + 8 * a * width + 8 * b, width, tables[c], out);
-      }
-      const WORD ok = huffman ? EncodeMDU(mdu.data(), comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0)
-                              : A_EncodeMDU(mdu.data(), comp[0].nb, colour ? comp[1].nb : 0,
-                                            colour ? comp[2].nb : 0);
-      if (!ok) return fail();
+    // Rows first ... end - 1 lie in the strips now locked.
+    const int first = i;
+    int end = i + 1;
+    if (parallel) {
+      end = std::min(rows, i + 4 * codec_threads());
+      for (int c = 0; c < n; ++c) end = std::min(end, comp[c].RSTcount);
+      end = std::max(end, first + 1);  // strips shorter than an MCU row change at every row
+      row_bytes.resize(end - first);
+      code_rows_in_parallel(comp, n, end - first, per_row, static_cast<int>(mdu.size()), row_bytes);
     }
-    if (!(huffman ? ajust_byte() : flush())) return fail();
-    if (i < rows - 1 && !Put_RSTm_Marker_Code(i % 8)) return fail();
-    for (int c = 0; c < n; ++c) ++comp[c].row_in_strip;
-    if (colour) meter_move(i + 1);
+    for (; i < end; ++i) {
+      if (colour && escape_pressed()) return fail();
+      if (parallel) {
+        for (BYTE byte : row_bytes[i - first])
+          if (!put_code_byte(byte)) return fail();
+      } else {
+        restart_coder(huffman);
+        if (!code_mcu_row(comp, n, 0, per_row, huffman, mdu.data())) return fail();
+        if (!(huffman ? ajust_byte() : flush())) return fail();
+      }
+      if (i < rows - 1 && !Put_RSTm_Marker_Code(i % 8)) return fail();
+      for (int c = 0; c < n; ++c) ++comp[c].row_in_strip;
+      if (colour) meter_move(i + 1);
+    }
   }
   unlock_all();
   meter_move(range + 1);

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libtiff-dev libtiff-tools libgif-dev libpng-dev libsane-dev libsane1 libsane-common sane-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick
-  xvfb xauth hyperfine
+  xvfb xauth hyperfine time
   desktop-file-utils libxml2-utils bash-completion
   clang
 )

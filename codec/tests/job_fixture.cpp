@@ -89,10 +89,15 @@ void JobTest::SetUp() {
 void JobTest::TearDown() {
   if (m_window) DestroyWindow(m_window);
   hwndActive = 0;
-  for (LONG image : m_images) FREE_IMG(static_cast<DWORD>(image));
+  free_images();
   for (const std::string& name : files_in(m_dir)) std::remove((m_dir + name).c_str());
   ::rmdir(m_dir.c_str());
   TavrinPath[0] = '\0';
+}
+
+void JobTest::free_images() {
+  for (LONG image : m_images) FREE_IMG(static_cast<DWORD>(image));
+  m_images.clear();
 }
 
 LONG JobTest::make_image(const Picture& picture) {

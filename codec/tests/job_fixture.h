@@ -44,6 +44,8 @@ class JobTest : public ::testing::Test {
   // A new image object holding the picture; freed at the end of the test.
   LONG make_image(const Picture& picture);
   Picture read_image(LONG image);
+  // Frees every image made so far (for tests that run many jobs).
+  void free_images();
   // A document window whose window word at byte 2 is the image, made the active window.
   HWND document_window(LONG image);
   // SetJIfo and JPEGEncode of the picture into `path`; the JPEGEncode result.

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Benchmark (not a test): tavrin-jif against cjpeg/djpeg on the same pictures.
-#  1. Speed: hyperfine times compression and decompression (sequential Huffman, arithmetic, progressive) and the
-#     script prints megapixels per second side by side.
-#  2. Rate-distortion: bits per pixel and PSNR for each level, beside the reference library at the quality the
-#     level stands for (quality = 101 - level), with the same chroma sampling.
-# Usage: tools/bench/jif_bench.sh [BUILD_DIR]   (default build/release; needs hyperfine, cjpeg, djpeg, ImageMagick)
+# Benchmark (not a test): tavrin-jif against cjpeg/djpeg on the same pictures, rate against distortion: bits per
+# pixel and PSNR for each level, beside the reference library at the quality the level stands for
+# (quality = 101 - level), with the same chroma sampling. Speed is codec_speed.py's.
+# Usage: tools/bench/jif_bench.sh [BUILD_DIR]   (default build/release; needs cjpeg, djpeg, ImageMagick)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
 tool=$build/bin/tavrin-jif
-for program in "$tool" hyperfine cjpeg djpeg convert compare python3; do
+for program in "$tool" cjpeg djpeg convert compare python3; do
   command -v "$program" >/dev/null || { echo "jif_bench: $program is missing" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Pictures: a large seeded plasma (photo-like noise and gradients) for speed, plus an illustration and a graphic
-# from ImageMagick's built-in images for the rate-distortion table.
+# Pictures: a seeded plasma (photo-like noise and gradients), an illustration and a graphic from ImageMagick's
+# built-in images.
 convert -seed 7 -size 2048x1536 plasma:fractal -blur 0x1.5 "$work/plasma.ppm"
 convert wizard: -resize 300% "$work/wizard.ppm"
 convert logo: "$work/logo.ppm"
@@ -26,37 +24,7 @@ convert "$work/plasma.ppm" -colorspace gray -depth 8 "$work/plasma-grey.pgm"
 convert "$work/wizard.ppm" -colorspace gray -depth 8 "$work/wizard-grey.pgm"
 pixels() { identify -format '%[fx:w*h]' "$1"; }
 
-# ---- 1. Speed ------------------------------------------------------------------------------------------------
-speed() {  # name picture tavrin-options cjpeg-options
-  local name=$1 picture=$2 ours=$3 theirs=$4
-  local mp
-  mp=$(python3 -c "print($(pixels "$picture")/1e6)")
-  "$tool" compress $ours "$picture" "$work/ours.jif"
-  cjpeg $theirs -outfile "$work/theirs.jpg" "$picture" 2>/dev/null
-  hyperfine --style none --warmup 1 --runs 5 --export-json "$work/speed.json" \
-    "$tool compress $ours $picture $work/ours.jif" \
-    "cjpeg $theirs -outfile $work/theirs.jpg $picture" \
-    "$tool decompress $work/ours.jif $work/ours.ppm" \
-    "djpeg -outfile $work/theirs.ppm $work/theirs.jpg" >/dev/null
-  python3 - "$work/speed.json" "$mp" "$name" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-mp, name = float(sys.argv[2]), sys.argv[3]
-rate = [mp / r["mean"] for r in results]
-print(f"{name:<24} {rate[0]:>10.1f} {rate[1]:>10.1f} {rate[2]:>10.1f} {rate[3]:>10.1f}")
-PY
-}
-
-echo "Speed on $(identify -format '%wx%h' "$work/plasma.ppm") pixels, megapixels per second (mean of 5 runs)"
-printf '%-24s %10s %10s %10s %10s\n' "mode" "jif enc" "cjpeg" "jif dec" "djpeg"
-speed "sequential huffman" "$work/plasma.ppm" "--level 25" "-quality 76 -sample 1x1"
-speed "sequential arithmetic" "$work/plasma.ppm" "--level 25 --coder arithmetic" "-quality 76 -sample 1x1 -arithmetic"
-speed "progressive huffman" "$work/plasma.ppm" "--level 25 --process progressive" "-quality 76 -sample 1x1 -progressive"
-speed "sequential 2x2" "$work/plasma.ppm" "--level 25 --sampling 2x2" "-quality 76 -sample 2x2"
-speed "lossless huffman" "$work/plasma.ppm" "--process lossless" "-quality 100 -sample 1x1"
-echo
-
-# ---- 2. Rate-distortion ----------------------------------------------------------------------------------------
+# ---- Rate-distortion ----------------------------------------------------------------------------------------
 psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 || true; }
 bpp() { python3 -c "print(f'{$(stat -c %s "$1")*8/$(pixels "$2"):.3f}')"; }
 
