@@ -89,7 +89,6 @@ bool allocate_decoder_images() {
     working_size(c, &width, &height);
     if (AllocIMG(samples[c], 2, width, height, 1, 8, 0, 0, blkmgn[c]) < 0 ||
         (progressive && AllocIMG(coefficients[c], 2, width, height, 1, 16, 0, 0, blkmgn[c]) < 0)) {
-      MPError(kMsgOutOfMemory, JIfo.Name);
       return false;
     }
   }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GBLDATA.h"
+#include "JPEG.h"
 #include "fileinfo.h"
 #include "message.h"
 
@@ -26,6 +27,7 @@ constexpr long kMaxStrips = 256;
 // image store's own blocks and the strip buffers of images on disk.
 constexpr DWORD kMemoryReserve = 4u << 20;
 constexpr DWORD kFillBytes = 65536;
+constexpr int kMsgOutOfMemory = 10009;
 
 struct SwapLock {
   WORD LockCnt;
@@ -100,6 +102,12 @@ int AllocDisk(int slot) {
   return slot;
 }
 
+// A working image that cannot be held in memory nor in a swap file: told once, here, for every caller.
+int out_of_memory() {
+  MPError(kMsgOutOfMemory, JIfo.Name);
+  return -1;
+}
+
 void free_strip_blocks(tagIMGINFO& img, int count) {
   for (int j = 0; j < count; ++j) {
     if (img.Strip[j].h) GlobalFree(img.Strip[j].h);
@@ -117,7 +125,7 @@ void InitIMG() {
 int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn) {
   const int slot = compare(name);
-  if (slot < 0 || allocated[slot]) return -1;
+  if (slot < 0 || allocated[slot]) return out_of_memory();
   tagIMGINFO& img = IMG[slot];
   img.name[0] = '\0';
   img.imgtype = static_cast<int8_t>(imgtype);
@@ -132,7 +140,7 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
 
   const DWORD L = row_length(img);
   // Swap files are addressed with 32-bit signed offsets.
-  if (static_cast<uint64_t>(row) * L > 0x7FFFFFFFu) return -1;
+  if (static_cast<uint64_t>(row) * L > 0x7FFFFFFFu) return out_of_memory();
   img.Size = row * L;
   img.scan = (L + 3) & ~3u;
   const DWORD band = static_cast<DWORD>(blkmgn) * 8 * (L ? L : 1);
@@ -160,7 +168,7 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
   if (!img.Strip) {
     if (img.hLocal) LocalFree(img.hLocal);
     img.hLocal = 0;
-    return -1;
+    return out_of_memory();
   }
   locks[slot] = {};
   write_back_failed[slot] = false;

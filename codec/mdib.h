@@ -38,7 +38,7 @@ constexpr int kWorkingSlots = 6;
 extern tagIMGINFO IMG[kWorkingSlots];
 
 void InitIMG();
-// Returns the slot of `name` ("__Y", "__U", "__V", "__DCTY", "__DCTU", "__DCTV"), or -1 on failure.
+// Returns the slot of `name` ("__Y", "__U", "__V", "__DCTY", "__DCTU", "__DCTV"), or -1 after a message.
 int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn);
 BYTE* LockStrip(int slot, int strip);
