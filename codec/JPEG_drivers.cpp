@@ -144,7 +144,7 @@ DWORD JPEGEncode(HWND window) {
     colour_model = JIfo.CmprMthd == kLossless && JIfo.IMGTyp == kColourImage ? ColourModel::Rgb : ColourModel::Jif;
     inverse_transform = InverseTransform::FixedPoint;
     write_jif_headers();
-    ok = encode_scans(window) != 0;
+    ok = encode_scans(window) != 0 && working_images_intact();
   }
   WORD last = 0;
   if (ok) {

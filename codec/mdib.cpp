@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,6 +39,9 @@ struct SwapLock {
 SwapLock locks[kWorkingSlots];
 bool allocated[kWorkingSlots];
 bool write_back_failed[kWorkingSlots];
+// Whether any strip was lost since the job's first working image: the job's images may already be freed when it
+// asks.
+bool strip_lost = false;
 
 int compare(const char* name) {
   for (int i = 0; i < kWorkingSlots; ++i)
@@ -126,6 +130,7 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
              int blkmgn) {
   const int slot = compare(name);
   if (slot < 0 || allocated[slot]) return out_of_memory();
+  if (std::none_of(allocated, allocated + kWorkingSlots, [](bool in_use) { return in_use; })) strip_lost = false;
   tagIMGINFO& img = IMG[slot];
   img.name[0] = '\0';
   img.imgtype = static_cast<int8_t>(imgtype);
@@ -205,6 +210,8 @@ int strip_rows(int slot, int strip) {
 }
 
 bool slot_in_use(int slot) { return slot >= 0 && slot < kWorkingSlots && allocated[slot]; }
+
+bool working_images_intact() { return !strip_lost; }
 
 BYTE* LockStrip(int slot, int strip) {
   if (!slot_in_use(slot) || strip < 0 || strip > IMG[slot].StripCount || write_back_failed[slot]) return nullptr;
@@ -288,7 +295,7 @@ void UnlockStrip(int slot, int strip) {
     }
     _lclose(file);
   }
-  if (!written) write_back_failed[slot] = true;
+  if (!written) write_back_failed[slot] = strip_lost = true;
   GlobalUnlock(lock.LockHandle);
   GlobalFree(lock.LockHandle);
   lock = {};
