@@ -104,6 +104,7 @@ class FaultSweep : public JobTest, public ::testing::WithParamInterface<Process>
       check(worked);
       if (!met) {
         EXPECT_TRUE(worked);
+        EXPECT_GT(n, 1u) << "the job never met the fault";
         break;
       }
       if (::testing::Test::HasFailure() || n > 20000) break;
