@@ -1,10 +1,11 @@
 // Fault sweeps over whole jobs of every process and coder: the n-th global allocation fails, the n-th file write
 // finds the disk full, Esc arrives at the n-th status step, the input is cut short at its n-th read, for every n
 // until a job no longer meets the fault. Each run ends in a result or one message (none for Esc), with no global
-// memory kept, no working image, no swap or temporary file, and an existing output file unchanged.
+// memory kept, no working image, no swap, temporary or image-store file, and an existing output file unchanged.
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -51,6 +52,16 @@ const Fault kEscape{[](unsigned n) {
                     },
                     [] { return status_steps_left > 0; }, true};
 
+// Files of this process's image-store folders (pictures held on disk); a finished job leaves only its inputs.
+int image_store_files() {
+  const std::string prefix = "tavrin-imgbank-" + std::to_string(::getpid()) + "-";
+  int files = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    if (folder.path().filename().string().starts_with(prefix) && folder.is_directory())
+      for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(folder.path())) ++files;
+  return files;
+}
+
 class FaultSweep : public JobTest, public ::testing::WithParamInterface<Process> {
  protected:
   void TearDown() override {
@@ -95,12 +106,14 @@ class FaultSweep : public JobTest, public ::testing::WithParamInterface<Process>
       recorded_messages().clear();
       tavrin_testing::clear_message_boxes();
       const DWORD in_use = tavrin_testing::global_bytes_in_use();
+      const int stored = image_store_files();
       fault.arm(n);
       const bool worked = job();
       const bool met = !fault.pending();
       disarm();
       expect_clean_end(messages(), worked, fault);
       EXPECT_EQ(tavrin_testing::global_bytes_in_use(), in_use);
+      EXPECT_EQ(image_store_files(), stored);
       check(worked);
       if (!met) {
         EXPECT_TRUE(worked);
