@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
-// The scratch folder, made on first use and kept for the process's life; ends with '/'.
+// The scratch folder, made on first use and removed when the process ends normally; ends with '/'.
 inline const std::string& fuzz_scratch_folder() {
+  static char made[] = "/tmp/tavrin_fuzz_XXXXXX";  // no destructor, so still there for the exit handler
   static const std::string folder = [] {
-    char pattern[] = "/tmp/tavrin_fuzz_XXXXXX";
-    if (!mkdtemp(pattern)) __builtin_trap();
-    return std::string(pattern) + "/";
+    if (!mkdtemp(made)) __builtin_trap();
+    std::atexit([] { std::filesystem::remove_all(made); });
+    return std::string(made) + "/";
   }();
   return folder;
 }

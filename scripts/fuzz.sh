@@ -4,6 +4,7 @@
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, so repeated runs continue the campaign; a
 # finding lands in build/fuzz/findings/<target>/. Prints one line per target (CPU seconds, runs, coverage) and
 # appends it to build/fuzz/campaign.log; exits 1 when any target found a crash, a hang or a leak.
+# FUZZ_NO_BUILD=1 skips the build and runs the programs as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -18,11 +19,13 @@ done
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(printf '%s\n' "${!folder_of[@]}" | sort)
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_FUZZ=ON \
-  "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_FUZZ=ON \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$build" -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
+fi
 
 export TAVRIN_BACKEND=headless
 # A forged header may ask for any picture; the budget turns a legitimate but huge one into a refusal.

@@ -54,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size_t(used) > scratch.size()) __builtin_trap();
     std::vector<uint8_t> exact(in.rest(), in.rest() + std::min<size_t>(in.rest_size(), size_t(used)));
     exact.resize(size_t(used));
+    // Mask rows hold one byte per pixel at the caller's row stride, so the last row may reach past the buffer's
+    // length by up to a row of pixels.
     std::vector<uint8_t> mask(exact.rbegin(), exact.rend());
+    mask.resize(mask.size() + size_t(std::clamp<LONG>(rect.right - rect.left, 0, 0xFFFF)), 1);
     if (READ_RECT(DWORD(image), &rect, exact.data(), mode) != used) __builtin_trap();
     WRITE_RECT(DWORD(image), &rect, exact.data(), mode, masked ? mask.data() : nullptr);
   }
