@@ -15,9 +15,11 @@ namespace {
 // A rectangle beyond this is clipped by any picture of the sizes above; such a rectangle is not tried.
 constexpr size_t kMostBufferBytes = 16u << 20;
 
+// The store reads a rectangle's sides as unsigned 16-bit numbers.
+size_t span(LONG from, LONG to) { return WORD(to) > WORD(from) ? size_t(WORD(to) - WORD(from)) : 0; }
+
 // Three bytes per pixel is the widest caller row of any mode.
 std::vector<uint8_t> widest_buffer(const RECT& r) {
-  const auto span = [](LONG from, LONG to) { return size_t(std::clamp<LONG>(to - from, 0, 0xFFFF)); };
   return std::vector<uint8_t>(span(r.top, r.bottom) * ((span(r.left, r.right) * 3 + 3) & ~size_t{3}));
 }
 
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Mask rows hold one byte per pixel at the caller's row stride, so the last row may reach past the buffer's
     // length by up to a row of pixels.
     std::vector<uint8_t> mask(exact.rbegin(), exact.rend());
-    mask.resize(mask.size() + size_t(std::clamp<LONG>(rect.right - rect.left, 0, 0xFFFF)), 1);
+    mask.resize(mask.size() + span(rect.left, rect.right), 1);
     if (READ_RECT(DWORD(image), &rect, exact.data(), mode) != used) __builtin_trap();
     WRITE_RECT(DWORD(image), &rect, exact.data(), mode, masked ? mask.data() : nullptr);
   }
