@@ -45,7 +45,7 @@ for target in "${targets[@]}"; do
   status=0
   ( cd "$build" && exec nice -n 19 /usr/bin/time -f '%U %S' -o "$log.cpu" "bin/$target" "${options[@]}" \
       "${inputs[@]}" ) >"$log" 2>&1 || status=$?
-  cpu=$(awk '{printf "%.0f", $1 + $2}' "$log.cpu" 2>/dev/null || echo 0)
+  cpu=$(tail -1 "$log.cpu" | awk '{printf "%.0f", $1 + $2}')
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1)
   line="$(date -u +%FT%TZ) $target cpu_s=${cpu} runs=${runs:-0} ${coverage:-no coverage} status=$status"

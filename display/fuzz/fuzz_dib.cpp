@@ -15,6 +15,9 @@ namespace {
 
 // Beyond a few megapixels the bits would only cost the fuzzer time; the header alone still goes to the palette.
 constexpr uint64_t kMostBitsBytes = 4u << 20;
+// A requested result of more pixels is legitimate work (a 9 × 3 DIB enlarged 256 times is 1.7 megapixels) that
+// would only slow the runs down; the geometry of such requests is covered by smaller ones.
+constexpr int64_t kMostResultPixels = 1 << 18;
 
 struct Driver {
   GETDIBPALETTEPROC palette;
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (const HPALETTE palette = d.palette(bitmap_info, mode)) DeleteObject(palette);
   const uint64_t needed = bits_bytes(*header);
-  if (needed > kMostBitsBytes) return 0;
+  if (needed > kMostBitsBytes || int64_t{cx} * cy > kMostResultPixels) return 0;
   std::vector<uint8_t> bits(in.rest(), in.rest() + std::min<size_t>(in.rest_size(), needed));
   bits.resize(needed);
   const DWORD pair = d.to_device(bitmap_info, bits.data(), x, y, cx, cy, zoom, mode, pattern);
