@@ -13,7 +13,7 @@
 namespace {
 
 // A rectangle beyond this is clipped by any picture of the sizes above; such a rectangle is not tried.
-constexpr size_t kMostBufferBytes = 16u << 20;
+constexpr size_t kMostBufferBytes = 1u << 20;
 
 // The store reads a rectangle's sides as unsigned 16-bit numbers.
 size_t span(LONG from, LONG to) { return WORD(to) > WORD(from) ? size_t(WORD(to) - WORD(from)) : 0; }
