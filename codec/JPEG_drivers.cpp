@@ -106,7 +106,6 @@ bool allocate_decoder_images() {
     working_size(c, &width, &height);
     if (AllocIMG(samples[c], 2, width, height, 1, 8, 0, 0, blkmgn[c]) < 0 ||
         (progressive && AllocIMG(coefficients[c], 2, width, height, 1, 16, 0, 0, blkmgn[c]) < 0)) {
-      MPError(kMsgOutOfMemory, JIfo.Name);
       return false;
     }
   }
@@ -166,7 +165,7 @@ DWORD JPEGEncode(HWND window) {
     colour_model = JIfo.CmprMthd == kLossless && JIfo.IMGTyp == kColourImage ? ColourModel::Rgb : ColourModel::Jif;
     inverse_transform = InverseTransform::FixedPoint;
     write_jif_headers();
-    ok = encode_scans(window) != 0;
+    ok = encode_scans(window) != 0 && working_images_intact();
   }
   WORD last = 0;
   if (ok) {

@@ -459,7 +459,7 @@ WORD image_to_yuv(LONG image) {
   for (int c = 0; c < planes; ++c) {
     if (AllocIMG(c == 0 ? "__Y" : c == 1 ? "__U" : "__V", 2, widths[c], heights[c], 1, 8, 0, 0, blkmgn[c]) < 0) {
       for (int k = c - 1; k >= 0; --k) FreeIMG(kSlots[k]);
-      return fail_with(kMsgOutOfMemory);
+      return 0;
     }
   }
   const bool ok = grey ? grey_forward(source) : colour_forward(source);

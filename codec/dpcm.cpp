@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kMsgLockEncode = 10034;
-constexpr int kMsgLockDecode = 10035;
 constexpr int kMsgNotJif = 10040;
 
 struct tagCurrentINFO {
@@ -111,8 +109,7 @@ WORD dpcmm(int16_t* result) {
         return Off;
       }
       BYTE* strip = LockStrip(c, j);
-      if (!strip) {
-        MPError(kMsgLockEncode, JIfo.Name);
+      if (!strip) {  // LockStrip has said why
         meter_move(range + 1);
         return Off;
       }
@@ -186,7 +183,7 @@ WORD idpcm(int16_t* result) {
     for (int j = 0; j <= IMG[c].StripCount; ++j) {
       if (escape_pressed()) return fail(0);
       BYTE* strip = LockStrip(c, j);
-      if (!strip) return fail(kMsgLockDecode);
+      if (!strip) return fail(0);  // LockStrip has said why
       const int rows = strip_rows(c, j);
       WORD res = 0;
       if (colour) set_predictors(128);

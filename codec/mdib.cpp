@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "GBLDATA.h"
+#include "JPEG.h"
 #include "fileinfo.h"
 #include "message.h"
 
@@ -26,6 +28,7 @@ constexpr long kMaxStrips = 256;
 // image store's own blocks and the strip buffers of images on disk.
 constexpr DWORD kMemoryReserve = 4u << 20;
 constexpr DWORD kFillBytes = 65536;
+constexpr int kMsgOutOfMemory = 10009;
 
 struct SwapLock {
   WORD LockCnt;
@@ -36,6 +39,9 @@ struct SwapLock {
 SwapLock locks[kWorkingSlots];
 bool allocated[kWorkingSlots];
 bool write_back_failed[kWorkingSlots];
+// Whether any strip was lost since the job's first working image: the job's images may already be freed when it
+// asks.
+bool strip_lost = false;
 
 int compare(const char* name) {
   for (int i = 0; i < kWorkingSlots; ++i)
@@ -100,6 +106,12 @@ int AllocDisk(int slot) {
   return slot;
 }
 
+// A working image that cannot be held in memory nor in a swap file: told once, here, for every caller.
+int out_of_memory() {
+  MPError(kMsgOutOfMemory, JIfo.Name);
+  return -1;
+}
+
 void free_strip_blocks(tagIMGINFO& img, int count) {
   for (int j = 0; j < count; ++j) {
     if (img.Strip[j].h) GlobalFree(img.Strip[j].h);
@@ -117,7 +129,8 @@ void InitIMG() {
 int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn) {
   const int slot = compare(name);
-  if (slot < 0 || allocated[slot]) return -1;
+  if (slot < 0 || allocated[slot]) return out_of_memory();
+  if (std::none_of(allocated, allocated + kWorkingSlots, [](bool in_use) { return in_use; })) strip_lost = false;
   tagIMGINFO& img = IMG[slot];
   img.name[0] = '\0';
   img.imgtype = static_cast<int8_t>(imgtype);
@@ -132,7 +145,7 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
 
   const DWORD L = row_length(img);
   // Swap files are addressed with 32-bit signed offsets.
-  if (static_cast<uint64_t>(row) * L > 0x7FFFFFFFu) return -1;
+  if (static_cast<uint64_t>(row) * L > 0x7FFFFFFFu) return out_of_memory();
   img.Size = row * L;
   img.scan = (L + 3) & ~3u;
   const DWORD band = static_cast<DWORD>(blkmgn) * 8 * (L ? L : 1);
@@ -160,7 +173,7 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
   if (!img.Strip) {
     if (img.hLocal) LocalFree(img.hLocal);
     img.hLocal = 0;
-    return -1;
+    return out_of_memory();
   }
   locks[slot] = {};
   write_back_failed[slot] = false;
@@ -197,6 +210,8 @@ int strip_rows(int slot, int strip) {
 }
 
 bool slot_in_use(int slot) { return slot >= 0 && slot < kWorkingSlots && allocated[slot]; }
+
+bool working_images_intact() { return !strip_lost; }
 
 BYTE* LockStrip(int slot, int strip) {
   if (!slot_in_use(slot) || strip < 0 || strip > IMG[slot].StripCount || write_back_failed[slot]) return nullptr;
@@ -280,7 +295,7 @@ void UnlockStrip(int slot, int strip) {
     }
     _lclose(file);
   }
-  if (!written) write_back_failed[slot] = true;
+  if (!written) write_back_failed[slot] = strip_lost = true;
   GlobalUnlock(lock.LockHandle);
   GlobalFree(lock.LockHandle);
   lock = {};

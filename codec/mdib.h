@@ -38,9 +38,10 @@ constexpr int kWorkingSlots = 6;
 extern tagIMGINFO IMG[kWorkingSlots];
 
 void InitIMG();
-// Returns the slot of `name` ("__Y", "__U", "__V", "__DCTY", "__DCTU", "__DCTV"), or -1 on failure.
+// Returns the slot of `name` ("__Y", "__U", "__V", "__DCTY", "__DCTU", "__DCTV"), or -1 after a message.
 int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, int bits, WORD hRes, WORD vRes,
              int blkmgn);
+// The strip's rows, or nullptr after a message (once for a strip that could not be written back).
 BYTE* LockStrip(int slot, int strip);
 void UnlockStrip(int slot, int strip);
 void FreeIMG(int slot);
@@ -49,6 +50,9 @@ void FreeIMG(int slot);
 int strip_rows(int slot, int strip);
 // Whether the slot holds an image (between AllocIMG and FreeIMG).
 bool slot_in_use(int slot);
+// False once a strip of the job could not be written back to its swap file (after its message): the job must not
+// end as if it had worked, whether or not the strip is read again. A job starts with its first working image.
+bool working_images_intact();
 // Sets every sample of the slot's rows from `first` on to `value` (a decoder's filling for rows a cut-short
 // file does not hold); false when a strip cannot be locked.
 bool fill_rows(int slot, DWORD first, BYTE value);

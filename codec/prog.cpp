@@ -113,7 +113,6 @@ WORD progressive_bands(HWND window) {
   const int blkmgn[3] = {JIfo.SubVerY, JIfo.SubVerU, JIfo.SubVerV};
   for (int c = 0; c < components(); ++c) {
     if (AllocIMG(names[c], 2, IMG[c].col, IMG[c].row, 1, 16, 0, 0, blkmgn[c]) < 0) {
-      MPError(10009, JIfo.Name);
       free_working_images();
       return 0;
     }

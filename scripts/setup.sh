@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick
   xvfb xauth hyperfine time
   desktop-file-utils libxml2-utils bash-completion
-  clang
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "kernel/full_path.h"
 #include "kernel/handle_table.h"
+#include "testing.h"
 #include "winbase.h"
 
 namespace {
@@ -31,6 +33,9 @@ enum DosError : WORD {
 struct FileTable {
   std::mutex lock;
   HandleTable<int, 12> descriptors;
+  // Test hooks: writes left until the one that finds the disk full, and the observer of reads.
+  std::atomic<unsigned> failing_write{0};
+  std::atomic<void (*)(HFILE)> read_observer{nullptr};
 };
 
 FileTable& files() {
@@ -120,6 +125,7 @@ int descriptor_of(HFILE file) {
 
 // Reads until count bytes or the end of the file; -1 only when nothing could be read.
 long long read_fully(HFILE file, void* buffer, size_t count) {
+  if (const auto observer = files().read_observer.load()) observer(file);
   const int fd = descriptor_of(file);
   if (fd < 0 || (!buffer && count > 0)) return -1;
   size_t done = 0;
@@ -133,6 +139,15 @@ long long read_fully(HFILE file, void* buffer, size_t count) {
   return static_cast<long long>(done);
 }
 
+// The write hook of the tests: true for the write that must find the disk full.
+bool disk_full_now() {
+  std::atomic<unsigned>& left = files().failing_write;
+  unsigned n = left.load();
+  while (n > 0 && !left.compare_exchange_weak(n, n - 1)) {
+  }
+  return n == 1;
+}
+
 // Writing 0 bytes sets the file's length to the current position, which is how DOS programs truncate or
 // extend a file. A full disk ends the write early with the count written so far.
 long long write_fully(HFILE file, const void* buffer, size_t count) {
@@ -143,6 +158,7 @@ long long write_fully(HFILE file, const void* buffer, size_t count) {
     return position >= 0 && ftruncate(fd, position) == 0 ? 0 : -1;
   }
   if (!buffer) return -1;
+  if (disk_full_now()) return 0;
   size_t done = 0;
   while (done < count) {
     const ssize_t put = write(fd, static_cast<const char*>(buffer) + done, count - done);
@@ -276,3 +292,11 @@ HFILE _lclose(HFILE file) {
 }
 
 }  // extern "C"
+
+namespace tavrin_testing {
+
+void fail_write_after(unsigned n) { files().failing_write = n; }
+bool write_failure_pending() { return files().failing_write > 0; }
+void observe_reads(void (*observer)(HFILE)) { files().read_observer = observer; }
+
+}  // namespace tavrin_testing

@@ -263,6 +263,12 @@ void fail_allocation_after(unsigned n) {
   h.fail_countdown = n;
 }
 
+bool allocation_failure_pending() {
+  GlobalHeap& h = heap();
+  std::lock_guard guard(h.lock);
+  return h.fail_countdown > 0;
+}
+
 void set_global_budget(DWORD bytes) {
   GlobalHeap& h = heap();
   std::lock_guard guard(h.lock);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (build/fuzz) and runs each for SECONDS (default 60), one after another, at the
+# lowest priority: `fuzz.sh [SECONDS] [TARGET...]`. A target is named by its seed folder <part>/fuzz/seeds/<target>.
+# Each target keeps its growing corpus in build/fuzz/corpus/<target>, so repeated runs continue the campaign; a
+# finding lands in build/fuzz/findings/<target>/. Prints one line per target (CPU seconds, runs, coverage) and
+# appends it to build/fuzz/campaign.log; exits 1 when any target found a crash, a hang or a leak.
+# FUZZ_NO_BUILD=1 skips the build and runs the programs as they are.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=$root/build/fuzz
+
+declare -A folder_of
+for seeds in "$root"/*/fuzz/seeds/*/; do
+  target=$(basename "$seeds")
+  folder_of[$target]=$(dirname "$(dirname "$seeds")")
+done
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(printf '%s\n' "${!folder_of[@]}" | sort)
+
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_FUZZ=ON \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$build" -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
+fi
+
+export TAVRIN_BACKEND=headless
+# A forged header may ask for any picture; the budget turns a legitimate but huge one into a refusal.
+export TAVRIN_GLOBAL_HEAP=$((256 << 20))
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=0
+for target in "${targets[@]}"; do
+  folder=${folder_of[$target]:?"no seeds for $target"}
+  corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
+  mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536
+           -print_final_stats=1 -artifact_prefix="$findings/")
+  [ -f "$folder/$target.dict" ] && options+=(-dict="$folder/$target.dict")
+  inputs=("$corpus" "$folder/seeds/$target")
+  [ -d "$folder/regressions/$target" ] && inputs+=("$folder/regressions/$target")
+  status=0
+  ( cd "$build" && exec nice -n 19 /usr/bin/time -f '%U %S' -o "$log.cpu" "bin/$target" "${options[@]}" \
+      "${inputs[@]}" ) >"$log" 2>&1 || status=$?
+  cpu=$(tail -1 "$log.cpu" | awk '{printf "%.0f", $1 + $2}')
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1)
+  line="$(date -u +%FT%TZ) $target cpu_s=${cpu} runs=${runs:-0} ${coverage:-no coverage} status=$status"
+  echo "$line" | tee -a "$build/campaign.log"
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    grep -E -m3 'ERROR|SUMMARY|Test unit written' "$log" || true
+  fi
+done
+exit $failed
