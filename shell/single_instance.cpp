@@ -23,7 +23,7 @@ namespace {
 constexpr int kConnectAttempts = 40;  // the first instance may still be starting: about two seconds in all
 constexpr int kLockAttempts = 8;      // each retry means a holder ended between our open and our flock
 constexpr long kAttemptPauseNs = 50'000'000;
-constexpr int kAcknowledgeWaitS = 10;  // the holder takes handed files between its messages, never mid-job
+constexpr int kAcknowledgeWaitS = 10;  // the holder takes handed files on a timer, so not in the middle of a job
 constexpr char kAcknowledge = 'T';
 
 std::string lock_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".lock"; }
@@ -50,9 +50,9 @@ int start_listening(const std::string& path) {
   return fd;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
+bool send_all(int fd, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+    const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);  // a holder that ends is an answer, not a signal
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
@@ -167,7 +167,7 @@ bool hand_files_to_running_instance(const std::string& dir, const std::vector<st
   const int fd = connect_to(socket_path(dir));
   if (fd < 0) return false;
   bool sent = true;
-  for (const std::string& path : paths) sent = sent && write_all(fd, path.c_str(), path.size() + 1);
+  for (const std::string& path : paths) sent = sent && send_all(fd, path.c_str(), path.size() + 1);
   sent = sent && shutdown(fd, SHUT_WR) == 0 && acknowledged(fd);
   close(fd);
   return sent;
