@@ -72,8 +72,9 @@ int ShowLogo(LPCSTR lpName) {
 
   // The reader reports every failure; a logo that is simply not installed is no failure worth a message.
   const LONG image = file_exists(lpName) ? READ_IMAGEFILE(lpName, hwndStatusBar) : -1;
+  // The reading is over: the wait that follows must not go on saying that Esc aborts it.
+  status_text(kStringReady);
   if (image < 0) {
-    status_text(kStringReady);
     UnregisterClass(kLogoClass, hInst);
     return 0;
   }

@@ -1,5 +1,7 @@
 // The per-user lock and the hand-over socket. The lock is an flock on a file, so it goes with the process however
-// it ends; the socket is made anew by every first instance. Paths travel NUL-terminated, one connection per start.
+// it ends; the socket is made anew by every first instance. Paths travel NUL-terminated, one connection per start;
+// the holder answers one byte once it has them all, since a holder that ends with the connection still queued
+// drops it unread, and the sender must then know that its files were not taken.
 // Only the holder touches the two names: it removes the socket, then the lock file, and only then lets the lock
 // go, so a start that takes over after it finds neither name pointing at anything of the old holder's.
 #include "single_instance.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int kConnectAttempts = 40;  // the first instance may still be starting: about two seconds in all
 constexpr int kLockAttempts = 8;      // each retry means a holder ended between our open and our flock
 constexpr long kAttemptPauseNs = 50'000'000;
+constexpr int kAcknowledgeWaitS = 10;  // the holder takes handed files on a timer, so not in the middle of a job
+constexpr char kAcknowledge = 'T';
 
 std::string lock_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".lock"; }
 std::string socket_path(const std::string& dir) { return dir + "tavrin-" + std::to_string(getuid()) + ".sock"; }
@@ -46,15 +50,20 @@ int start_listening(const std::string& path) {
   return fd;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
+bool send_all(int fd, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+    const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);  // a holder that ends is an answer, not a signal
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+void pause_between_attempts() {
+  const timespec pause{0, kAttemptPauseNs};
+  nanosleep(&pause, nullptr);
 }
 
 int connect_to(const std::string& path) {
@@ -65,20 +74,20 @@ int connect_to(const std::string& path) {
     if (fd < 0) return -1;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
     close(fd);
-    const timespec pause{0, kAttemptPauseNs};
-    nanosleep(&pause, nullptr);
+    pause_between_attempts();
   }
   return -1;
 }
 
-// Reads one sender's paths; a sender that stalls is read as far as it got.
-void read_paths(int fd, std::vector<std::string>& paths) {
+// Reads one sender's paths to the end of its data; false, with nothing taken, when the sender stalls or fails.
+bool read_paths(int fd, std::vector<std::string>& paths) {
   std::string data;
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) return false;
+    if (n == 0) break;
     data.append(buffer, static_cast<size_t>(n));
   }
   for (size_t start = 0; start < data.size();) {
@@ -87,6 +96,17 @@ void read_paths(int fd, std::vector<std::string>& paths) {
     if (end > start) paths.push_back(data.substr(start, end - start));
     start = end + 1;
   }
+  return true;
+}
+
+bool acknowledged(int fd) {
+  const timeval limit{kAcknowledgeWaitS, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  char answer = 0;
+  ssize_t n;
+  do n = read(fd, &answer, 1);
+  while (n < 0 && errno == EINTR);
+  return n == 1 && answer == kAcknowledge;
 }
 
 // True when `path` still names the file open on fd. A holder that ends removes the lock file before it lets the
@@ -147,9 +167,19 @@ bool hand_files_to_running_instance(const std::string& dir, const std::vector<st
   const int fd = connect_to(socket_path(dir));
   if (fd < 0) return false;
   bool sent = true;
-  for (const std::string& path : paths) sent = sent && write_all(fd, path.c_str(), path.size() + 1);
+  for (const std::string& path : paths) sent = sent && send_all(fd, path.c_str(), path.size() + 1);
+  sent = sent && shutdown(fd, SHUT_WR) == 0 && acknowledged(fd);
   close(fd);
   return sent;
+}
+
+InstanceLock acquire_instance_lock_after_holder(const std::string& dir) {
+  InstanceLock lock = acquire_instance_lock(dir);
+  for (int attempt = 1; lock.lock_fd < 0 && attempt < kConnectAttempts; ++attempt) {
+    pause_between_attempts();
+    lock = acquire_instance_lock(dir);
+  }
+  return lock;
 }
 
 std::vector<std::string> take_handed_files(const InstanceLock& lock) {
@@ -158,10 +188,10 @@ std::vector<std::string> take_handed_files(const InstanceLock& lock) {
   for (;;) {
     const int fd = accept4(lock.listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) break;
-    // The sender writes everything and closes at once; a short timeout keeps a stalled one from holding us.
+    // The sender writes everything and ends its side at once; a short timeout keeps a stalled one from holding us.
     const timeval limit{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    read_paths(fd, paths);
+    if (read_paths(fd, paths)) send(fd, &kAcknowledge, 1, MSG_NOSIGNAL);
     close(fd);
   }
   return paths;

@@ -19,7 +19,10 @@ InstanceLock acquire_instance_lock(const std::string& dir);
 // Gives the lock up; a holder removes the socket and the lock file first, so that nothing stays behind.
 void release_instance_lock(InstanceLock& lock);
 
-// Hands absolute paths to the instance that holds the lock in `dir`; false when it could not be reached.
+// Hands absolute paths to the instance that holds the lock in `dir`; true only once that instance has answered
+// that it took them, false when it could not be reached or ended before taking them.
 bool hand_files_to_running_instance(const std::string& dir, const std::vector<std::string>& paths);
-// The paths handed over since the last call, without waiting.
+// Takes the lock, waiting a while for a holder that is ending to let it go.
+InstanceLock acquire_instance_lock_after_holder(const std::string& dir);
+// The paths handed over since the last call, without waiting; each sender is answered once its paths are taken.
 std::vector<std::string> take_handed_files(const InstanceLock& lock);

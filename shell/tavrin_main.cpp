@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
   InstanceLock lock = acquire_instance_lock(dir);
   if (lock.lock_fd < 0 && !files.empty()) {
     if (hand_files_to_running_instance(dir, files)) return 0;
-    // An instance that is ending has taken its socket away before its lock: once it is gone, this start is the one.
-    lock = acquire_instance_lock(dir);
+    // An instance that is ending takes its socket away, and any start queued on it, before its lock: once it is
+    // gone, this start is the one.
+    lock = acquire_instance_lock_after_holder(dir);
     if (lock.lock_fd < 0) {
       print_program_string(stderr, kStringHandOverFailed, "");
       return 1;

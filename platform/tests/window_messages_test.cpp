@@ -1,4 +1,6 @@
 // Message sequences of creation, sizing, activation, focus and destruction, compared with constant tables.
+#include <string>
+
 #include "window_recorder_support.h"
 
 namespace {
@@ -204,6 +206,30 @@ TEST_F(WindowMessages, WindowWordsClassWordsAndText) {
   EXPECT_FALSE(UnregisterClass("Extras", 0));  // a window of it still exists
   DestroyWindow(w);
   EXPECT_TRUE(UnregisterClass("Extras", 0));
+}
+
+// GetClassInfo gives back the caller's own name pointer and the menu as registered, and nothing it hands out
+// points into a class that UnregisterClass has removed.
+TEST_F(WindowMessages, ClassInfoNamesOutliveTheClass) {
+  const LPCSTR menus[] = {nullptr, MAKEINTRESOURCE(7), "MainMenu"};
+  for (const LPCSTR menu : menus) {
+    const bool by_name = menu && !IS_INTRESOURCE(menu);
+    std::string registered_menu = by_name ? menu : "";
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Described";
+    wc.lpszMenuName = by_name ? registered_menu.c_str() : menu;
+    ASSERT_TRUE(RegisterClass(&wc));
+    registered_menu.assign(registered_menu.size(), 'x');  // the caller's buffer changes after registering
+
+    const char asked[] = "described";
+    WNDCLASS info{};
+    ASSERT_TRUE(GetClassInfo(0, asked, &info));
+    EXPECT_EQ(info.lpszClassName, asked);
+    EXPECT_TRUE(UnregisterClass("Described", 0));
+    if (by_name) EXPECT_STREQ(info.lpszMenuName, menu) << "still readable once the class is gone";
+    else EXPECT_EQ(info.lpszMenuName, menu);
+  }
 }
 
 TEST_F(WindowMessages, CreateFailsWhenTheProcedureRefuses) {

@@ -2,6 +2,8 @@
 // Names compare without case, as classic class names do; a class with windows still alive cannot be removed.
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 
 #include "user/control_common.h"
@@ -30,6 +32,14 @@ static std::string menu_name_of(LPCSTR name) {
   return name;
 }
 
+// The menu name as GetClassInfo hands it out: the number itself for a numeric id, else a copy that lives as long
+// as the program, because a caller may keep the pointer after the class is gone.
+static LPCSTR lasting_menu_name(LPCSTR name) {
+  if (!name || IS_INTRESOURCE(name)) return name;
+  static std::set<std::string> kept;
+  return kept.insert(name).first->c_str();
+}
+
 bool register_system_class(const WNDCLASS& wc) {
   if (!RegisterClass(&wc)) return false;
   find_class(wc.lpszClassName)->system = true;
@@ -53,6 +63,7 @@ BOOL RegisterClass(const WNDCLASS* wc) {
   c->cursor = wc->hCursor;
   c->background = wc->hbrBackground;
   c->menu_name = menu_name_of(wc->lpszMenuName);
+  c->menu_name_given = lasting_menu_name(wc->lpszMenuName);
   user_state().classes.push_back(std::move(c));
   return TRUE;
 }
@@ -76,8 +87,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR name, LPWNDCLASS wc) {
   wc->hIcon = c->icon;
   wc->hCursor = c->cursor;
   wc->hbrBackground = c->background;
-  wc->lpszMenuName = nullptr;
-  wc->lpszClassName = c->name.c_str();
+  wc->lpszMenuName = c->menu_name_given;
+  wc->lpszClassName = name;  // the caller's own text, which outlives the class as the caller keeps it
   return TRUE;
 }
 

@@ -21,6 +21,7 @@ struct WindowClass {
   HCURSOR cursor = 0;
   HBRUSH background = 0;
   std::string menu_name;  // "#n" for a numeric menu id
+  LPCSTR menu_name_given = nullptr;  // as registered: the id itself, or a copy kept for the program's life
   bool system = false;    // system classes outlive every program and cannot be unregistered
   int windows = 0;
 };

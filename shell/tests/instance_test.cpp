@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -89,16 +91,46 @@ TEST_F(InstanceTest, StartsAndEndsRacingNeverMakeTwoHolders) {
   EXPECT_TRUE(names_in(m_runtime).empty());
 }
 
+// Takes what arrives on the holder's socket, as the running program does between its messages, until `count`
+// paths have come.
+std::vector<std::string> take_until(const InstanceLock& lock, size_t count) {
+  std::vector<std::string> taken;
+  for (int attempt = 0; attempt < 200 && taken.size() < count; ++attempt) {
+    for (std::string& path : take_handed_files(lock)) taken.push_back(std::move(path));
+    if (taken.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return taken;
+}
+
 TEST_F(InstanceTest, HandedPathsArriveWholeAndInOrder) {
   InstanceLock lock = acquire_instance_lock(m_runtime);
   EXPECT_TRUE(take_handed_files(lock).empty());
-  ASSERT_TRUE(hand_files_to_running_instance(m_runtime, {"/a/one.tif", "/b/two words.jif"}));
-  ASSERT_TRUE(hand_files_to_running_instance(m_runtime, {"/c/three.bmp"}));
+  std::atomic<int> answered{0};
+  std::thread sender([&] {
+    answered += hand_files_to_running_instance(m_runtime, {"/a/one.tif", "/b/two words.jif"});
+    answered += hand_files_to_running_instance(m_runtime, {"/c/three.bmp"});
+  });
   const std::vector<std::string> expected{"/a/one.tif", "/b/two words.jif", "/c/three.bmp"};
-  EXPECT_EQ(take_handed_files(lock), expected);
+  EXPECT_EQ(take_until(lock, expected.size()), expected);
+  sender.join();
+  EXPECT_EQ(answered, 2) << "each hand-over is answered once its paths are taken";
   EXPECT_TRUE(take_handed_files(lock).empty());
   release_instance_lock(lock);
   EXPECT_FALSE(hand_files_to_running_instance(m_runtime, {"/nobody/listens.tif"}));
+}
+
+// The holder ends while a hand-over waits on its socket, unread: the sender hears that nobody took its paths.
+TEST_F(InstanceTest, AHolderThatEndsBeforeTakingThePathsLeavesThemUnanswered) {
+  InstanceLock lock = acquire_instance_lock(m_runtime);
+  std::thread end_later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    release_instance_lock(lock);
+  });
+  EXPECT_FALSE(hand_files_to_running_instance(m_runtime, {"/a/lost.tif"}));
+  end_later.join();
+  InstanceLock next = acquire_instance_lock_after_holder(m_runtime);
+  EXPECT_GE(next.lock_fd, 0) << "the sender can then be the instance itself";
+  release_instance_lock(next);
 }
 
 TEST_F(InstanceTest, SecondStartWithoutFilesSaysSoAndEnds) {
@@ -111,9 +143,11 @@ TEST_F(InstanceTest, SecondStartWithoutFilesSaysSoAndEnds) {
 
 TEST_F(InstanceTest, SecondStartHandsItsFilesAsAbsolutePaths) {
   InstanceLock lock = acquire_instance_lock(m_runtime);
+  std::vector<std::string> handed;
+  std::thread running([&] { handed = take_until(lock, 2); });
   const Run run = run_program("relative.tif /abs/other.jif");
+  running.join();
   EXPECT_EQ(run.status, 0) << run.output;
-  const std::vector<std::string> handed = take_handed_files(lock);
   ASSERT_EQ(handed.size(), 2u);
   EXPECT_EQ(handed[0], m_dir + "relative.tif") << "from the directory it was started in";
   EXPECT_EQ(handed[1], "/abs/other.jif");

@@ -184,4 +184,22 @@ TEST_F(ProgramRun, AStartWhileTheInstanceEndsTakesOver) {
   EXPECT_TRUE(std::filesystem::is_empty(m_runtime));
 }
 
+// The instance ends while this start's files wait on its socket, never read: they are not lost, for this start
+// hears no answer and becomes the instance itself.
+TEST_F(ProgramRun, FilesQueuedOnAnEndingInstanceStillOpen) {
+  const std::string a = m_dir + "a.bmp";
+  write_bmp(a, kRed, kGreen);
+  InstanceLock ending = acquire_instance_lock(m_runtime);
+  ASSERT_GE(ending.listen_fd, 0);
+  std::thread end_later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    release_instance_lock(ending);
+  });
+  const Run run = run_program(a, "idle\nkey space\nidle\nquit\n");
+  end_later.join();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(opened_list(file_bytes(m_bin + "TAVRIN.INI")), std::vector<std::string>{a});
+  EXPECT_TRUE(std::filesystem::is_empty(m_runtime));
+}
+
 }  // namespace

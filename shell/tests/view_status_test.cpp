@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "GBLDATA.h"
@@ -228,6 +229,21 @@ TEST_F(LogoTest, LogoWaitsForAKeyOrAButtonAndFreesItsPicture) {
     EXPECT_EQ(tavrin_testing::global_bytes_in_use(), before);
     EXPECT_EQ(GetCapture(), 0);
   }
+}
+
+// While the logo waits, the reading of its picture is long over: the bar says so, and after the wait as well.
+TEST_F(LogoTest, TheBarIsReadyWhileTheLogoWaits) {
+  const std::string logo = make_picture("TVLOGO.TIF", 120, 60, 24);
+  static std::string seen_while_waiting;
+  seen_while_waiting.clear();
+  SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
+    KillTimer(0, id);
+    seen_while_waiting = status_bar_text();
+    tavrin_testing::inject_key_press(VK_SPACE);
+  });
+  EXPECT_EQ(ShowLogo(logo.c_str()), 1);
+  EXPECT_EQ(seen_while_waiting, "Ready");
+  EXPECT_STREQ(status_bar_text(), "Ready");
 }
 
 TEST_F(LogoTest, HelpCommandsOpenTheirTopics) {

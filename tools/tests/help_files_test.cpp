@@ -69,7 +69,8 @@ TEST_F(HelpFiles, KeyboardAndMenuTopicsNameEveryKeyAndItem) {
     const char* topic;
     std::vector<const char*> names;
   } cases[] = {
-      {"keyboard", {"F1:", "F2:", "F3:", "F4:", "F5:", "F6:", "F7:", "F8:", "+ (", "- (", "* (", "/ (", "Esc:"}},
+      {"keyboard", {"F1:", "F2:", "F3:", "F4:", "F5:", "F6:", "F7:", "F8:", "+ (", "- (", "* (", "/ (", "Esc:", "drop them anywhere"}},
+      {"procedures", {"drop them anywhere on Tavrin's window"}},
       {"menu commands",
        {"Open...", "Close:", "Save:", "Save As...", "Monitor Gamma...", "Acquire...", "Select Source...", "Exit:",
         "Lossy Compression...", "Lossless Compression...", "Zoom In:", "Zoom Out:", "Fit In Window:",
