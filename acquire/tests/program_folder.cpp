@@ -29,8 +29,10 @@ std::string make_program_folder(const std::string& folder, const std::string& ex
     if (is_manager(name) && manager == Manager::Missing) continue;
     if (entry.is_directory() || name.ends_with(".so")) {
       fs::create_symlink(entry.path(), into / name);
+    } else if (name == "TAVRIN.INI") {
+      // As shipped: the program writes its settings file where it runs from, a run from the build tree too.
+      fs::copy_file(TAVRIN_SHIPPED_SETTINGS, into / name);
     } else if (entry.is_regular_file() && !is_executable(entry)) {
-      // Shipped files are copied: the program writes its settings file where it runs from.
       fs::copy_file(entry.path(), into / name);
     }
   }

@@ -18,7 +18,8 @@ constexpr char kProgram[] = "tavrin";
 constexpr char kSettings[] = "TAVRIN.INI";
 
 // The program is linked hard where it can be (its own folder is where it looks for everything), copied otherwise;
-// the settings file is copied, since the run writes it; everything else is a link into the build.
+// the settings file is copied as shipped, since the run writes it (and a run from the build tree may have written
+// the one there); everything else is a link into the build.
 void make_program_folder(const fs::path& build, const fs::path& folder) {
   fs::create_directories(folder);
   for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
@@ -29,7 +30,7 @@ void make_program_folder(const fs::path& build, const fs::path& folder) {
       fs::create_hard_link(entry.path(), target, no_link);
       if (no_link) fs::copy_file(entry.path(), target);
     } else if (name == kSettings) {
-      fs::copy_file(entry.path(), target);
+      fs::copy_file(TAVRIN_SHIPPED_SETTINGS, target);
     } else {
       fs::create_symlink(entry.path(), target);
     }
