@@ -84,7 +84,7 @@ void move_after_lps() {
 WORD stuff_0() { return beef == 0xFF ? put_code_byte(0x00) : 1; }
 
 // A carry goes into the byte stored last; the window is written only when the next byte arrives, so that byte
-// is always still in the buffer.
+// is always still in the buffer. (No carry comes before a segment's first byte: its code never reaches 1.0.)
 WORD carry_into_last_byte() {
   if (CodeBufPoint == 0) return 1;
   beef = ++Codep[CodeBufPoint - 1];
@@ -297,7 +297,8 @@ WORD flush() {
   if (ok && c != 0) ok = store_and_stuff(static_cast<uint8_t>(c >> 11));
   if (!ok) return 0;
   discard_final_zeros();
-  if (CodeBufPoint > 0 && Codep[CodeBufPoint - 1] == 0xFF) return put_code_byte(0x00);
+  // The 0xFF may already be in the file when its stuffed zero was the first byte of a new window.
+  if (byte_before_point() == 0xFF) return put_code_byte(0x00);
   return 1;
 }
 

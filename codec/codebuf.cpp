@@ -15,6 +15,10 @@ WORD CodeBufPoint;
 DWORD ComSize;
 BYTE beef;
 
+namespace {
+BYTE written_last;  // the file's last byte, for the stuffing test when the window has just been emptied
+}  // namespace
+
 WORD buffer_out() {
   const UINT written = _lwrite(static_cast<HFILE>(JIfo.iFile), Codep, CodeBufPoint);
   if (written != CodeBufPoint) {
@@ -22,6 +26,7 @@ WORD buffer_out() {
     return 0;
   }
   ComSize += written;
+  if (written) written_last = Codep[written - 1];
   CodeBufPoint = 0;
   return 1;
 }
@@ -41,6 +46,8 @@ UINT refill_code_window(WORD keep_from) {
   CodeBufPoint = 0;
   return result;
 }
+
+BYTE byte_before_point() { return CodeBufPoint ? Codep[CodeBufPoint - 1] : written_last; }
 
 WORD code_window_filled() { return filled; }
 

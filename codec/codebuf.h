@@ -33,6 +33,9 @@ bool code_cut_short(WORD position);
 // decoders call it before they look for a marker there.
 void ensure_code_bytes(WORD count);
 
+// The byte in front of CodeBufPoint: the window's, or the last one written to the file when the window is empty.
+BYTE byte_before_point();
+
 // Stores one coded byte, writing the window out first when it is full: 1, or 0 when that write failed.
 // The window is written only when the next byte arrives, so the byte stored last always stays in the buffer
 // where a carry of the arithmetic coder or the 0xFF test can still reach it.

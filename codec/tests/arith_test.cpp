@@ -116,6 +116,38 @@ TEST_F(ArithTest, FinalBytesFollowTheTerminationRules) {
   EXPECT_EQ(flushed({0x12, 0x00, 0x00}, 0, 0x8000, 0), (std::vector<uint8_t>{0x12}));
 }
 
+// The same segment ends, placed so that their bytes cross the window's edge at every point: the file's bytes
+// must not depend on where the window was written.
+TEST_F(ArithTest, FinalBytesDoNotDependOnTheWindowEdge) {
+  const struct {
+    std::vector<uint8_t> before;
+    uint32_t c;
+    int sc;
+    std::vector<uint8_t> end;
+  } cases[] = {
+      {{0x12}, 0, 1, {0x12, 0xFF, 0x00}},                       // a stacked 0xFF ends the segment
+      {{0x12, 0xFE}, 0x07FFF000, 0, {0x12, 0xFF, 0x00}},        // a carry makes the last byte 0xFF
+      {{0x12, 0x34}, 0x08000000 | 0x56u << 19, 0, {0x12, 0x35, 0x56}},  // a carry, then a new byte
+      {{0x12, 0x34}, 0x08000000, 2, {0x12, 0x35}},              // a carry through stacked bytes that are dropped
+  };
+  for (const auto& k : cases) {
+    for (WORD lead = kCodeWindow - 4; lead < kCodeWindow; ++lead) {
+      start_encoding();
+      for (WORD i = 0; i < lead; ++i) ASSERT_TRUE(put_code_byte(0x55));
+      initenc();
+      for (uint8_t b : k.before) ASSERT_TRUE(put_code_byte(b));
+      qm::c = k.c;
+      qm::a = 0x8000;
+      qm::ct = 0;
+      qm::sc = static_cast<uint8_t>(k.sc);
+      ASSERT_TRUE(flush());
+      const std::vector<uint8_t> file = encoded_bytes();
+      close_file();
+      EXPECT_EQ(std::vector<uint8_t>(file.begin() + lead, file.end()), k.end) << lead << " " << k.c;
+    }
+  }
+}
+
 TEST_F(ArithTest, DroppingFinalZerosNeverReachesBeforeTheSegment) {
   start_encoding();
   put_code_byte(0x3F);  // the end of a scan header: Se, then Ah/Al = 0
@@ -225,6 +257,54 @@ TEST_F(ArithTest, MarkerWhoseFfEndsTheWindowIsFoundWhereItStands) {
   EXPECT_EQ(CodeBufPoint, 0);
   EXPECT_EQ(Codep[0], 0xFF);
   EXPECT_EQ(Codep[1], 0xD7);
+}
+
+// A segment whose code ends in 0xFF, placed so that the 0xFF is the last byte of a window and its stuffed zero
+// the first of the next: it still decodes to its blocks and ends on its marker.
+TEST_F(ArithTest, SegmentEndingInFfAtTheWindowEdgeDecodes) {
+  std::vector<Block> blocks;
+  std::vector<uint8_t> segment;
+  start_encoding();
+  for (unsigned seed = 1; segment.size() < 2 || segment[segment.size() - 2] != 0xFF; ++seed) {
+    ASSERT_LT(seed, 100000u);
+    blocks = random_blocks(seed, 2);
+    CodeBufPoint = 0;
+    initenc();
+    pred = {};
+    for (const Block& b : blocks) {
+      std::memcpy(zz, b.values, sizeof zz);
+      ASSERT_TRUE(encode_a_dc(b.component) && encode_a_ac());
+    }
+    ASSERT_TRUE(flush());
+    segment.assign(Codep, Codep + CodeBufPoint);
+  }
+  close_file();
+
+  start_encoding();
+  const size_t lead = kCodeWindow - (segment.size() - 1);
+  for (size_t i = 0; i < lead; ++i) ASSERT_TRUE(put_code_byte(0x55));
+  initenc();
+  pred = {};
+  for (const Block& b : blocks) {
+    std::memcpy(zz, b.values, sizeof zz);
+    ASSERT_TRUE(encode_a_dc(b.component) && encode_a_ac());
+  }
+  ASSERT_TRUE(flush() && put_code_marker(0xD9));
+  const std::vector<uint8_t> file = encoded_bytes();
+  close_file();
+  ASSERT_EQ(std::vector<uint8_t>(file.begin() + lead, file.end() - 2), segment);
+
+  start_decoding(file);
+  CodeBufPoint = static_cast<WORD>(lead);
+  initdec();
+  pred = {};
+  for (const Block& b : blocks) {
+    a_decode_block(b.component);
+    ASSERT_EQ(0, std::memcmp(zz, b.values, sizeof zz));
+  }
+  EXPECT_EQ(markersign, 'y');
+  EXPECT_EQ(Codep[CodeBufPoint], 0xFF);
+  EXPECT_EQ(Codep[CodeBufPoint + 1], 0xD9);
 }
 
 TEST_F(ArithTest, DecoderThatWasNeverStartedSaysSo) {
