@@ -17,8 +17,8 @@ BYTE fetch_byte() {
   return Codep[CodeBufPoint++];
 }
 
-// The reader's next bits without reading them: the bits left in beef, then whole bytes of the window up to the
-// first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
+// The reader's next bits without reading them: the bits left in beef, then up to three whole bytes of the window
+// before the first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
 struct Peek {
   uint32_t bits;
   int count;
@@ -26,6 +26,15 @@ struct Peek {
 
 Peek peek_bits() {
   Peek p{ByteCnt > 0 ? (static_cast<uint32_t>(beef) << 24) & (~0u << (32 - ByteCnt)) : 0u, ByteCnt};
+  if (CodeBufPoint + 3 <= kCodeWindow) {
+    const BYTE* q = Codep + CodeBufPoint;
+    const int plain = q[0] == 0xFF ? 0 : q[1] == 0xFF ? 1 : q[2] == 0xFF ? 2 : 3;
+    const uint32_t bytes = static_cast<uint32_t>(q[0]) << 24 | static_cast<uint32_t>(q[1]) << 16 |
+                           static_cast<uint32_t>(q[2]) << 8;
+    p.bits |= (plain == 0 ? 0u : bytes & (~0u << (32 - 8 * plain))) >> p.count;
+    p.count += 8 * plain;
+    return p;
+  }
   for (WORD i = CodeBufPoint; i < kCodeWindow && p.count <= 16 && Codep[i] != 0xFF; ++i) {
     p.bits |= static_cast<uint32_t>(Codep[i]) << (24 - p.count);
     p.count += 8;

@@ -30,8 +30,7 @@ void set_predictors(int16_t value) { pred = {value, value, value}; }
 void start_encoder(bool huffman) {
   markersign = 'n';
   if (huffman) {
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
   } else {
     initenc();
   }

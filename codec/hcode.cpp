@@ -1,5 +1,5 @@
-// The Huffman encoder. Must be bit-exact: the writer packs bits into a 16-bit word and stores two bytes at a time,
-// stuffing 0x00 after each 0xFF; a failed window write ends the scan at once.
+// The Huffman encoder. Must be bit-exact: the writer gathers bits in a 64-bit accumulator and stores four bytes
+// at a time, stuffing 0x00 after each 0xFF; a failed window write ends the scan at once.
 #include "hcode.h"
 
 #include <bit>
@@ -14,13 +14,15 @@
 #include "hut.h"
 #include "mode.h"
 
-CODER_THREAD_LOCAL uint16_t BufWord;
-CODER_THREAD_LOCAL int16_t ByteCal = 16;
 CODER_THREAD_LOCAL uint16_t CodeWord;
 CODER_THREAD_LOCAL uint16_t CodeSize;
 CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes = nullptr;
 
 namespace {
+
+// Bits not yet stored, right-aligned; bit_count (0 ... 31 between calls) of them are valid.
+CODER_THREAD_LOCAL uint64_t bit_buffer;
+CODER_THREAD_LOCAL int bit_count;
 
 WORD store_stuffed(uint8_t byte) {
   if (huffman_row_bytes) {
@@ -32,10 +34,41 @@ WORD store_stuffed(uint8_t byte) {
   return byte == 0xFF ? put_code_byte(0x00) : 1;
 }
 
-WORD emit(uint16_t code, int size) {
-  CodeWord = code;
-  CodeSize = static_cast<uint16_t>(size);
-  return tran(size);
+// Whether one of the four bytes of w is 0xFF.
+bool has_ff_byte(uint32_t w) {
+  const uint32_t v = ~w;
+  return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+}
+
+// Four bytes, the most significant first, each 0xFF stuffed.
+WORD store_word(uint32_t w) {
+  if (!has_ff_byte(w)) {
+    const BYTE bytes[4] = {static_cast<BYTE>(w >> 24), static_cast<BYTE>(w >> 16), static_cast<BYTE>(w >> 8),
+                           static_cast<BYTE>(w)};
+    if (huffman_row_bytes) {
+      huffman_row_bytes->insert(huffman_row_bytes->end(), bytes, bytes + 4);
+      return 1;
+    }
+    // Room for all four: no window write falls between them.
+    if (CodeBufPoint <= kCodeWindow - 4) {
+      std::memcpy(Codep + CodeBufPoint, bytes, 4);
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 4);
+      beef = bytes[3];
+      return 1;
+    }
+  }
+  for (int shift = 24; shift >= 0; shift -= 8)
+    if (!store_stuffed(static_cast<uint8_t>(w >> shift))) return 0;
+  return 1;
+}
+
+// Appends the low `size` bits of `bits` (0 ... 16).
+WORD put_bits(uint32_t bits, int size) {
+  bit_buffer = (bit_buffer << size) | (bits & ((1u << size) - 1u));
+  bit_count += size;
+  if (bit_count < 32) return 1;
+  bit_count -= 32;
+  return store_word(static_cast<uint32_t>(bit_buffer >> bit_count));
 }
 
 // The s low bits of v, negative values in their one's complement form.
@@ -64,26 +97,19 @@ uint64_t nonzero_mask(const int16_t* values) {
 
 int category(unsigned v) { return static_cast<int>(std::bit_width(v)); }
 
-WORD tran(int size) {
-  const uint32_t bits = CodeWord & ((1u << size) - 1u);
-  if (size < ByteCal) {
-    BufWord = static_cast<uint16_t>(BufWord | (bits << (ByteCal - size)));
-    ByteCal = static_cast<int16_t>(ByteCal - size);
-    return 1;
-  }
-  const int x = size - ByteCal;
-  const uint16_t word = static_cast<uint16_t>(BufWord | (bits >> x));
-  ByteCal = static_cast<int16_t>(16 - x);
-  BufWord = static_cast<uint16_t>(bits << (16 - x));
-  return store_stuffed(static_cast<uint8_t>(word >> 8)) && store_stuffed(static_cast<uint8_t>(word));
+void reset_bit_writer() {
+  bit_buffer = 0;
+  bit_count = 0;
 }
 
+WORD tran(int size) { return put_bits(CodeWord, size); }
+
 WORD ajust_byte() {
-  const int used = 16 - ByteCal;
-  ByteCal = 16;
-  if (used == 0) return 1;
-  if (!store_stuffed(static_cast<uint8_t>(BufWord >> 8))) return 0;
-  return used > 8 ? store_stuffed(static_cast<uint8_t>(BufWord)) : 1;
+  int left = bit_count;
+  bit_count = 0;
+  for (; left >= 8; left -= 8)
+    if (!store_stuffed(static_cast<uint8_t>(bit_buffer >> (left - 8)))) return 0;
+  return left == 0 ? 1 : store_stuffed(static_cast<uint8_t>(bit_buffer << (8 - left)));
 }
 
 WORD encode_dc(int c) {
@@ -93,7 +119,7 @@ WORD encode_dc(int c) {
   const int s = category(diff < 0 ? -diff : diff);
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
-  return emit(codes[s], sizes[s]) && emit(magnitude_bits(diff, s), s);
+  return put_bits(codes[s], sizes[s]) && put_bits(magnitude_bits(diff, s), s);
 }
 
 // Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the
@@ -109,13 +135,13 @@ WORD encode_ac(int c) {
     int r = k - last - 1;
     last = k;
     for (; r > 15; r -= 16)
-      if (!emit(codes[0xF0], sizes[0xF0])) return 0;
+      if (!put_bits(codes[0xF0], sizes[0xF0])) return 0;
     const int v = zz[k];
     const int s = category(v < 0 ? -v : v);
     const int symbol = (16 * r + s) & 0xFF;
-    if (!emit(codes[symbol], sizes[symbol]) || !emit(magnitude_bits(v, s), s)) return 0;
+    if (!put_bits(codes[symbol], sizes[symbol]) || !put_bits(magnitude_bits(v, s), s)) return 0;
   }
-  return last == 63 ? 1 : emit(codes[0x00], sizes[0x00]);
+  return last == 63 ? 1 : put_bits(codes[0x00], sizes[0x00]);
 }
 
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {

@@ -1,5 +1,5 @@
 // The Huffman encoder: the bit writer with 0xFF stuffing, interval padding, and the DC/AC coding of one block.
-// Output must be bit-exact: bytes leave the accumulator two at a time and every data 0xFF is followed by 0x00.
+// Output must be bit-exact: every data 0xFF is followed by 0x00, and an interval ends on a byte padded with 0 bits.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,20 @@
 #include "windows.h"
 
 // The writer's state belongs to each thread, so that restart intervals can be coded side by side.
-extern CODER_THREAD_LOCAL uint16_t BufWord;   // bit accumulator, filled from the most significant bit
-extern CODER_THREAD_LOCAL int16_t ByteCal;    // free bits left in BufWord, 1 ... 16; 16 = empty
 extern CODER_THREAD_LOCAL uint16_t CodeWord;  // operand of tran: the bits, right-aligned
 extern CODER_THREAD_LOCAL uint16_t CodeSize;
 // While set, this thread's coded bytes (stuffed) go here instead of into the code buffer.
 extern CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes;
+
+// Empties the bit accumulator at the start of a restart interval.
+void reset_bit_writer();
 
 // The magnitude category: the number of significant bits of v (v >= 0).
 int category(unsigned v);
 
 // Appends the low `size` bits of CodeWord (0 ... 16); 0 when a window write failed.
 WORD tran(int size);
-// Completes the current byte at the end of a restart interval, with 0 bits.
+// Stores the bits still held at the end of a restart interval, the last byte completed with 0 bits.
 WORD ajust_byte();
 // Codes zz[0] as a DC difference of component c, then zz[1 ... 63].
 WORD encode_dc(int c);

@@ -63,8 +63,7 @@ WORD emit_bits(int value, int size) {
 void Reset_Coder_RSTm(bool huffman) {
   markersign = 'n';
   if (huffman) {
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
   } else {
     initenc();
   }

@@ -33,8 +33,7 @@ struct tagComponentINFO {
 void restart_coder(bool huffman) {
   markersign = 'n';
   if (huffman) {
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
   } else {
     initenc();
   }
@@ -70,8 +69,7 @@ void code_rows_in_parallel(const tagComponentINFO* comp, int n, int count, int p
     std::vector<int16_t> mdu(mdu_values);
     bytes[r].clear();
     huffman_row_bytes = &bytes[r];
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
     pred = {};
     code_mcu_row(comp, n, r, per_row, true, mdu.data());
     ajust_byte();

@@ -36,8 +36,7 @@ class HuffmanTest : public CodecTest {
   }
 
   void start_interval() {
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
     ByteCnt = 0;
     markersign = 'n';
     pred = {};
@@ -204,8 +203,7 @@ TEST_F(HuffmanTest, DataFfIsStuffedAndTheLastByteIsPaddedWithZeros) {
   };
   for (const Case& c : cases) {
     start_encoding();
-    ByteCal = 16;
-    BufWord = 0;
+    reset_bit_writer();
     for (auto [word, size] : c.writes) {
       CodeWord = word;
       ASSERT_TRUE(tran(size));

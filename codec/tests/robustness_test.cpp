@@ -40,7 +40,7 @@ class RobustnessTest : public CodecTest {
           EXPECT_TRUE(coder == kHuffmanCoding ? ajust_byte() : flush());
           put_code_marker(static_cast<BYTE>(0xD0 + (b / 30 - 1) % 8));
         }
-        ByteCal = 16, BufWord = 0, pred = {};
+        reset_bit_writer(), pred = {};
         if (coder == kArithmeticCoding) initenc();
       }
       std::memset(zz, 0, sizeof zz);

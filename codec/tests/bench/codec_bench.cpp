@@ -80,8 +80,7 @@ void load_tables() {
 
 void encode_huffman(const std::vector<int16_t>& blocks) {
   CodeBufPoint = 0;
-  ByteCal = 16;
-  BufWord = 0;
+  reset_bit_writer();
   pred = {};
   for (int b = 0; b < kBlocks; b += 64) EncodeMDU(&blocks[64 * b], 64, 0, 0);
   ajust_byte();
