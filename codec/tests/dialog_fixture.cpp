@@ -13,6 +13,7 @@
 #include "JPEG.h"
 #include "browse.h"
 #include "dialog_ids.h"
+#include "document_class.h"
 #include "imgbank.h"
 #include "options.h"
 #include "program_module.h"
@@ -21,12 +22,6 @@
 #include "testing_screen.h"
 
 namespace {
-
-const char kDocumentClass[] = "dialogTestDocument";
-
-LRESULT CALLBACK document_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 // The messages the dialogs can show, matched by the text before any placeholder.
 constexpr int kKnownMessages[] = {kMsgBadQuantValue, kMsgBadBandTable, kMsgCantOpen};
@@ -49,14 +44,7 @@ void DialogTest::SetUp() {
   m_start_directory = Get_Current_Path();
   ASSERT_EQ(::chdir(m_work.c_str()), 0);
   CurrentPath[0] = '\0';
-  static const bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = document_proc;
-    wc.cbWndExtra = 14;
-    wc.lpszClassName = kDocumentClass;
-    return RegisterClass(&wc) != 0;
-  }();
-  ASSERT_TRUE(registered);
+  ASSERT_NE(test_document_class(), nullptr);
   DefCompLevelIn = 50;
   yuvhIn = yuvvIn = 1;
   codeIn = 0;
@@ -89,7 +77,7 @@ HWND DialogTest::open_document(const char* title, int bits, bool grey, int width
   m_image = ALLOC_IMG(&info);
   EXPECT_GT(m_image, 0);
   if (!m_document)
-    m_document = CreateWindow(kDocumentClass, title, WS_OVERLAPPED, 0, 0, 200, 150, 0, 0, 0, nullptr);
+    m_document = CreateWindow(test_document_class(), title, WS_OVERLAPPED, 0, 0, 200, 150, 0, 0, 0, nullptr);
   SetWindowText(m_document, title);
   SetWindowLong(m_document, 2, m_image);
   hwndActive = m_document;

@@ -11,18 +11,13 @@
 #include <iterator>
 
 #include "GBLDATA.h"
+#include "document_class.h"
 #include "fileinfo.h"
 #include "mdib.h"
 #include "options.h"
 #include "quant.h"
 
 namespace {
-
-LRESULT CALLBACK document_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-const char kDocumentClass[] = "codecTestDocument";
 
 void write_settings_file(const std::string& path) {
   std::vector<uint8_t> bytes(13441, 0);
@@ -71,14 +66,7 @@ void JobTest::SetUp() {
   write_settings_file(m_dir + "TAVRIN.INI");
   recorded_messages().clear();
   InitIMG();
-  static const bool registered = [] {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = document_proc;
-    wc.cbWndExtra = 14;
-    wc.lpszClassName = kDocumentClass;
-    return RegisterClass(&wc) != 0;
-  }();
-  ASSERT_TRUE(registered);
+  ASSERT_NE(test_document_class(), nullptr);
   DefCompLevelIn = 50;
   yuvhIn = yuvvIn = 0;
   codeIn = 0;
@@ -140,7 +128,7 @@ Picture JobTest::read_image(LONG image) {
 }
 
 HWND JobTest::document_window(LONG image) {
-  if (!m_window) m_window = CreateWindow(kDocumentClass, "document", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  if (!m_window) m_window = CreateWindow(test_document_class(), "document", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, nullptr);
   EXPECT_TRUE(m_window);
   SetWindowLong(m_window, 2, image);
   hwndActive = m_window;
