@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (build/fuzz) and runs each for SECONDS (default 60), one after another, at the
-# lowest priority: `fuzz.sh [SECONDS] [TARGET...]`. A target is named by its seed folder <part>/fuzz/seeds/<target>.
+# Builds the fuzz targets with clang (build/fuzz) and runs each for SECONDS of CPU time (default 60), one after
+# another, at a low priority (FUZZ_NICE, default 19): `fuzz.sh [SECONDS] [TARGET...]`. A starved run gets less CPU
+# than wall time, so a target runs again from its corpus until its CPU seconds are spent. A target is named by its seed folder <part>/fuzz/seeds/<target>.
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, so repeated runs continue the campaign; a
-# finding lands in build/fuzz/findings/<target>/. Prints one line per target (CPU seconds, runs, coverage) and
-# appends it to build/fuzz/campaign.log; exits 1 when any target found a crash, a hang or a leak.
+# finding lands in build/fuzz/findings/<target>/. Prints one line per target (CPU seconds, runs, coverage at the
+# start and the end) and appends it to build/fuzz/campaign.log; exits 1 when any target found a crash, a hang or a leak.
 # FUZZ_NO_BUILD=1 skips the build and runs the programs as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,18 +38,28 @@ for target in "${targets[@]}"; do
   folder=${folder_of[$target]:?"no seeds for $target"}
   corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536
+  options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536
            -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "$folder/$target.dict" ] && options+=(-dict="$folder/$target.dict")
   inputs=("$corpus" "$folder/seeds/$target")
   [ -d "$folder/regressions/$target" ] && inputs+=("$folder/regressions/$target")
-  status=0
-  ( cd "$build" && exec nice -n 19 /usr/bin/time -f '%U %S' -o "$log.cpu" "bin/$target" "${options[@]}" \
-      "${inputs[@]}" ) >"$log" 2>&1 || status=$?
-  cpu=$(tail -1 "$log.cpu" | awk '{printf "%.0f", $1 + $2}')
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1)
-  line="$(date -u +%FT%TZ) $target cpu_s=${cpu} runs=${runs:-0} ${coverage:-no coverage} status=$status"
+  status=0 spent=0 runs=0 first_coverage='' coverage='' round=0
+  while [ "$status" -eq 0 ] && [ "$spent" -lt "$seconds" ] && [ "$round" -lt 50 ]; do
+    round=$((round + 1))
+    ( cd "$build" && exec nice -n "${FUZZ_NICE:-19}" /usr/bin/time -f '%U %S' -o "$log.cpu" "bin/$target" \
+        "${options[@]}" -max_total_time=$((seconds - spent < 600 ? seconds - spent : 600)) "${inputs[@]}" ) \
+        >"$log" 2>&1 || status=$?
+    cpu=$(tail -1 "$log.cpu" | awk '{printf "%.0f", $1 + $2}')
+    round_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 | grep . || echo 0)
+    spent=$((spent + cpu)) runs=$((runs + round_runs))
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1)
+    # Each round is logged, so a campaign cut short still counts what it ran.
+    echo "$(date -u +%FT%TZ) $target round cpu_s=$cpu runs=$round_runs ${coverage:-no coverage} status=$status" \
+      >>"$build/campaign.log"
+    [ -n "$first_coverage" ] || first_coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | head -1)
+  done
+  line="$(date -u +%FT%TZ) $target cpu_s=$spent runs=$runs from ${first_coverage:-no coverage} to"
+  line+=" ${coverage:-no coverage} status=$status"
   echo "$line" | tee -a "$build/campaign.log"
   if [ "$status" -ne 0 ]; then
     failed=1
