@@ -28,7 +28,10 @@ constexpr long kMaxStrips = 256;
 // image store's own blocks and the strip buffers of images on disk.
 constexpr DWORD kMemoryReserve = 4u << 20;
 constexpr DWORD kFillBytes = 65536;
+// What a swap file must leave free on its disk: a forged header may ask for gigabytes of zeros.
+constexpr uint64_t kDiskReserve = 64u << 20;
 constexpr int kMsgOutOfMemory = 10009;
+constexpr int kMsgOutOfDiskSpace = 10023;
 
 struct SwapLock {
   WORD LockCnt;
@@ -76,6 +79,10 @@ bool claim_swap_name(int slot, char* name, size_t size) {
 
 int AllocDisk(int slot) {
   tagIMGINFO& img = IMG[slot];
+  if (DirectoryFreeSpace(program_path()) < img.Size + kDiskReserve) {
+    MPError(kMsgOutOfDiskSpace);
+    return -1;
+  }
   OFSTRUCT of;
   HFILE file = HFILE_ERROR;
   if (claim_swap_name(slot, img.name, sizeof img.name)) file = OpenFile(img.name, &of, OF_CREATE | OF_WRITE);

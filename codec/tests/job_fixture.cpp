@@ -16,6 +16,7 @@
 #include "mdib.h"
 #include "options.h"
 #include "quant.h"
+#include "testing.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void JobTest::TearDown() {
   for (const std::string& name : files_in(m_dir)) std::remove((m_dir + name).c_str());
   ::rmdir(m_dir.c_str());
   TavrinPath[0] = '\0';
+  tavrin_testing::fake_free_space(-1);
 }
 
 void JobTest::free_images() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "job_fixture.h"
+#include "testing.h"
 
 namespace {
 
@@ -59,6 +60,36 @@ TEST_F(PictureSizes, AFrameTooWideToHoldIsRefusedFirst) {
     EXPECT_EQ(decompress(path, nullptr), -1);
     EXPECT_EQ(message_ids(), std::vector<int>{10045});
   }
+}
+
+// A small file whose frame promises an enormous picture takes neither the memory nor the disk it asks for: past
+// what a working image can address it is out of memory, and a swap file must leave room on its disk.
+TEST_F(PictureSizes, AFramePromisingTooMuchIsRefusedBeforeMemoryOrDiskIsTaken) {
+  const struct {
+    int columns, rows;
+    long long free_disk;
+    int message;
+  } cases[] = {{65528, 65535, -1, 10009}, {40000, 40000, 1ll << 30, 10023}};
+  const std::string path = temp_path("bomb.jif");
+  ASSERT_NE(compress(test_picture(16, 16, false), {kSequential, 0, 0, 0, 50}, path), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows);
+    std::vector<uint8_t> bytes = file_bytes(temp_path("bomb.jif"));
+    size_t sof = 0;
+    while (!(bytes[sof] == 0xFF && bytes[sof + 1] == 0xC0)) ++sof;
+    bytes[sof + 5] = static_cast<uint8_t>(c.rows >> 8), bytes[sof + 6] = static_cast<uint8_t>(c.rows);
+    bytes[sof + 7] = static_cast<uint8_t>(c.columns >> 8), bytes[sof + 8] = static_cast<uint8_t>(c.columns);
+    write_file(temp_path("bomb-" + std::to_string(c.columns) + ".jif"), bytes);
+    tavrin_testing::fake_free_space(c.free_disk);
+    tavrin_testing::set_global_budget(256u << 20);
+    tavrin_testing::take_global_peak();
+    recorded_messages().clear();
+    EXPECT_EQ(decompress(temp_path("bomb-" + std::to_string(c.columns) + ".jif"), nullptr), -1);
+    EXPECT_EQ(message_ids(), std::vector<int>{c.message});
+    EXPECT_LT(tavrin_testing::take_global_peak(), 4u << 20);
+    EXPECT_TRUE(stray_files().empty());
+  }
+  tavrin_testing::set_global_budget(1u << 30);
 }
 
 }  // namespace

@@ -80,6 +80,20 @@ TEST_F(WorkingImages, SwapStripLocksAreCounted) {
   FreeIMG(1);
 }
 
+// A swap file is filled to its size at once, so it must leave room on its disk; otherwise none is made.
+TEST_F(WorkingImages, ASwapFileThatWouldFillTheDiskIsNeverMade) {
+  tavrin_testing::set_global_budget(tavrin_testing::global_bytes_in_use() + 1024 * 1024);
+  tavrin_testing::fake_free_space(640 * 480 + (64 << 20) - 1);
+  EXPECT_EQ(AllocIMG("__U", 2, 640, 480, 1, 8, 0, 0, 1), -1);
+  EXPECT_EQ(message_ids(), std::vector<int>{10023});
+  EXPECT_TRUE(stray_files().empty());
+  tavrin_testing::fake_free_space(640 * 480 + (64 << 20));
+  EXPECT_EQ(AllocIMG("__U", 2, 640, 480, 1, 8, 0, 0, 1), 1);
+  tavrin_testing::set_global_budget(1u << 30);
+  EXPECT_EQ(IMG[1].Strip[0].flag, 0);
+  FreeIMG(1);
+}
+
 TEST_F(WorkingImages, OnlyTheSixNamesExist) { EXPECT_EQ(AllocIMG("__W", 2, 8, 8, 1, 8, 0, 0, 1), -1); }
 
 TEST_F(WorkingImages, ColourTablesMatchTheirRules) {

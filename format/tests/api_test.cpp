@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -140,6 +141,44 @@ TEST_F(FormatApi, ForgedOrOversizedTilesAreRefusedBeforeMemoryIsTaken) {
   tavrin_testing::set_global_budget(0xFFFFFFFF);
   const LONG image = READ_IMAGEFILE(path("zeros.tif").c_str(), 0);  // the same file within a larger budget
   ASSERT_GE(image, 0);
+  FREE_IMG(DWORD(image));
+}
+
+// A white page in Group 4 fax coding: a few kilobytes that decode to side² / 8 bytes.
+void write_white_fax_page(const std::string& path, uint32_t side) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+  const std::vector<uint8_t> row((side + 7) / 8, 0);
+  for (uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, const_cast<uint8_t*>(row.data()), y, 0);
+  TIFFClose(tiff);
+}
+
+// The picture goes into the image store row by row, so its blocks move to temporary files and the memory in use
+// stays within the budget however small the file was.
+TEST_F(FormatApi, AFileThatDecodesToFarMoreThanTheBudgetIsStreamedWithinIt) {
+  constexpr uint32_t kSide = 16000;  // 32 MB of rows
+  write_white_fax_page(path("page.tif"), kSide);
+  ASSERT_LT(std::filesystem::file_size(path("page.tif")), 64u << 10);
+  tavrin_testing::set_global_budget(8u << 20);
+  tavrin_testing::take_global_peak();
+  const LONG image = READ_IMAGEFILE(path("page.tif").c_str(), 0);
+  EXPECT_LE(tavrin_testing::take_global_peak(), 8u << 20);
+  tavrin_testing::set_global_budget(0xFFFFFFFF);
+  ASSERT_GE(image, 0) << only_message();
+  for (WORD y : {WORD(0), WORD(kSide / 2), WORD(kSide - 1)}) {
+    tag_LnLock1 lock{};
+    ASSERT_EQ(LOCK_LINES(DWORD(image), y, 1, &lock), 0);
+    const uint8_t* row = static_cast<const uint8_t*>(lock.LnTab[0]);
+    EXPECT_EQ(std::count(row, row + kSide / 8, row[0]), kSide / 8) << y;
+    UNLOCK_LINES(lock.h, 1);
+  }
   FREE_IMG(DWORD(image));
 }
 

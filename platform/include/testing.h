@@ -30,6 +30,8 @@ DWORD take_global_peak();
 // 0 switches it off. Only writes of at least one byte count.
 void fail_write_after(unsigned n);
 bool write_failure_pending();
+// Makes DirectoryFreeSpace answer `bytes` for every directory; a negative value returns to the file system.
+void fake_free_space(long long bytes);
 // Called before every read of the file functions, with the file being read; nullptr stops it.
 void observe_reads(void (*observer)(HFILE file));
 

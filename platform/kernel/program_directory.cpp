@@ -12,9 +12,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "testing.h"
 #include "winbase.h"
 
 namespace {
+
+long long faked_free_space = -1;
 
 // Copies text with its NUL when it fits; otherwise copies nothing and returns the size needed, NUL included.
 UINT copy_directory_out(const std::string& text, LPSTR buffer, UINT size) {
@@ -100,10 +103,15 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
 UINT GetSystemDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectory(buffer, size); }
 
 DWORD DirectoryFreeSpace(LPCSTR dir) {
-  struct statvfs info;
-  if (!dir || statvfs(dir, &info) != 0) return 0;
-  const unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  unsigned long long bytes = static_cast<unsigned long long>(faked_free_space);
+  if (faked_free_space < 0) {
+    struct statvfs info;
+    if (!dir || statvfs(dir, &info) != 0) return 0;
+    bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  }
   return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(bytes);
 }
 
 }  // extern "C"
+
+void tavrin_testing::fake_free_space(long long bytes) { faked_free_space = bytes; }
