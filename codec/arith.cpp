@@ -43,18 +43,20 @@ const Qveem eem[113] = {
 };
 
 namespace qm {
-uint32_t a;
-uint32_t c;
-uint8_t ct;
-uint8_t sc;
-uint8_t mps;
-uint8_t IndexCount;
-uint16_t Qe;
-uint8_t d;
-int16_t diff;
+CODER_THREAD_LOCAL uint32_t a;
+CODER_THREAD_LOCAL uint32_t c;
+CODER_THREAD_LOCAL uint8_t ct;
+CODER_THREAD_LOCAL uint8_t sc;
+CODER_THREAD_LOCAL uint8_t mps;
+CODER_THREAD_LOCAL uint8_t IndexCount;
+CODER_THREAD_LOCAL uint16_t Qe;
+CODER_THREAD_LOCAL uint8_t d;
+CODER_THREAD_LOCAL int16_t diff;
 }  // namespace qm
 
 using namespace qm;
+
+CODER_THREAD_LOCAL std::vector<BYTE>* arith_row_bytes = nullptr;
 
 namespace {
 
@@ -81,28 +83,36 @@ void move_after_lps() {
 }
 
 // ---- Encoder ------------------------------------------------------------------------------------------
-WORD stuff_0() { return beef == 0xFF ? put_code_byte(0x00) : 1; }
+WORD store(uint8_t byte) {
+  if (!arith_row_bytes) return put_code_byte(byte);
+  arith_row_bytes->push_back(byte);
+  return 1;
+}
+
+WORD store_and_stuff(uint8_t byte) { return store(byte) && (byte != 0xFF || store(0x00)); }
 
 // A carry goes into the byte stored last; the window is written only when the next byte arrives, so that byte
 // is always still in the buffer. (No carry comes before a segment's first byte: its code never reaches 1.0.)
 WORD carry_into_last_byte() {
-  if (CodeBufPoint == 0) return 1;
-  beef = ++Codep[CodeBufPoint - 1];
-  return stuff_0();
+  BYTE* last = nullptr;
+  if (arith_row_bytes) {
+    if (!arith_row_bytes->empty()) last = &arith_row_bytes->back();
+  } else if (CodeBufPoint) {
+    last = &Codep[CodeBufPoint - 1];
+  }
+  return !last || ++*last != 0xFF || store(0x00);
 }
 
 WORD output_stacked(bool as_zeros) {
   for (; sc; --sc) {
     if (as_zeros) {
-      if (!put_code_byte(0x00)) return 0;
-    } else if (!put_code_byte(0xFF) || !put_code_byte(0x00)) {
+      if (!store(0x00)) return 0;
+    } else if (!store(0xFF) || !store(0x00)) {
       return 0;
     }
   }
   return 1;
 }
-
-WORD store_and_stuff(uint8_t byte) { return put_code_byte(byte) && stuff_0(); }
 
 WORD byte_out() {
   const uint32_t t = c >> 19;
@@ -154,6 +164,13 @@ WORD code_decision(int decision) { return decision == mps ? code_mps() : code_lp
 void discard_final_zeros() {
   const WORD start = ComSize == segment_written ? segment_start : 0;
   while (CodeBufPoint > start && Codep[CodeBufPoint - 1] == 0x00) --CodeBufPoint;
+}
+
+WORD end_segment() {
+  discard_final_zeros();
+  // The 0xFF may already be in the file when its stuffed zero was the first byte of a new window.
+  if (byte_before_point() == 0xFF) return put_code_byte(0x00);
+  return 1;
 }
 
 // ---- Decoder ------------------------------------------------------------------------------------------
@@ -238,6 +255,7 @@ void initenc() {
   c = 0;
   ct = 11;
   reset_state();
+  if (arith_row_bytes) return;
   segment_start = CodeBufPoint;
   segment_written = ComSize;
 }
@@ -296,10 +314,7 @@ WORD flush() {
   c &= 0x7FFFF;
   if (ok && c != 0) ok = store_and_stuff(static_cast<uint8_t>(c >> 11));
   if (!ok) return 0;
-  discard_final_zeros();
-  // The 0xFF may already be in the file when its stuffed zero was the first byte of a new window.
-  if (byte_before_point() == 0xFF) return put_code_byte(0x00);
-  return 1;
+  return arith_row_bytes ? 1 : end_segment();
 }
 
 WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
@@ -311,6 +326,14 @@ WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
     }
   }
   return 1;
+}
+
+WORD put_arith_segment(const std::vector<BYTE>& bytes) {
+  segment_start = CodeBufPoint;
+  segment_written = ComSize;
+  for (BYTE byte : bytes)
+    if (!put_code_byte(byte)) return 0;
+  return end_segment();
 }
 
 // ---- Decoder interface ------------------------------------------------------------------------------------

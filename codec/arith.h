@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "threads.h"
 #include "windows.h"
 
 // One row of the probability estimation table.
@@ -17,20 +19,23 @@ struct Qveem {
 
 extern const Qveem eem[113];
 
-// The registers of the engine; one coder works at a time.
+// The registers of the engine, one set per thread.
 namespace qm {
-extern uint32_t a;          // interval, 0x8000 or above between decisions
-extern uint32_t c;          // code register
-extern uint8_t ct;          // shifts before the next byte leaves (encoder) or must enter (decoder)
-extern uint8_t sc;          // encoder: stacked 0xFF bytes not yet output
-extern uint8_t mps;         // the more probable symbol
-extern uint8_t IndexCount;  // the current row of eem
-extern uint16_t Qe;         // the current LPS estimate
-extern uint8_t d;           // decoder: the decision just decoded
-extern int16_t diff;        // decoder: the last DC difference
+extern CODER_THREAD_LOCAL uint32_t a;          // interval, 0x8000 or above between decisions
+extern CODER_THREAD_LOCAL uint32_t c;          // code register
+extern CODER_THREAD_LOCAL uint8_t ct;          // shifts before the next byte leaves (encoder) or must enter (decoder)
+extern CODER_THREAD_LOCAL uint8_t sc;          // encoder: stacked 0xFF bytes not yet output
+extern CODER_THREAD_LOCAL uint8_t mps;         // the more probable symbol
+extern CODER_THREAD_LOCAL uint8_t IndexCount;  // the current row of eem
+extern CODER_THREAD_LOCAL uint16_t Qe;         // the current LPS estimate
+extern CODER_THREAD_LOCAL uint8_t d;           // decoder: the decision just decoded
+extern CODER_THREAD_LOCAL int16_t diff;        // decoder: the last DC difference
 }  // namespace qm
 
 // Encoder. Each returns nonzero, or 0 when a window write failed (its message has been shown).
+// While arith_row_bytes is set, this thread codes one segment into that buffer instead of the code buffer, and
+// flush leaves the segment's end to put_arith_segment.
+extern CODER_THREAD_LOCAL std::vector<BYTE>* arith_row_bytes;
 void initenc();
 WORD code_0();
 WORD code_1();
@@ -39,6 +44,8 @@ WORD encode_a_dc(int mode);
 WORD encode_a_ac();
 WORD flush();
 WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv);
+// Stores a segment coded into a row buffer, ending it exactly as flush ends a segment coded in place.
+WORD put_arith_segment(const std::vector<BYTE>& bytes);
 
 // Decoder.
 void initdec();

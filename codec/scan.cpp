@@ -1,8 +1,8 @@
 // The sequential encoder: one scan, one restart interval per MCU row, blocks coded in MCU order (Y blocks row by
 // row, then U, then V). The bytes must equal what the file format fixes; strips only change between MCU rows.
-// With more than one thread the Huffman coder codes the MCU rows of the locked strips side by side, each into a
-// buffer of its own, and this thread stores them in order with their restart markers, polling Esc and moving the
-// meter exactly as it does row by row.
+// With more than one thread the MCU rows of the locked strips are coded side by side, each into a buffer of its
+// own, and this thread stores them in order with their restart markers, polling Esc and moving the meter exactly
+// as it does row by row.
 #include "scan.h"
 
 #include <algorithm>
@@ -62,19 +62,37 @@ WORD code_mcu_row(const tagComponentINFO* comp, int n, int row_offset, int per_r
   return 1;
 }
 
-// Huffman-codes `count` MCU rows from each component's current one, each a whole restart interval, into bytes[].
-void code_rows_in_parallel(const tagComponentINFO* comp, int n, int count, int per_row, int mdu_values,
-                           std::vector<std::vector<BYTE>>& bytes) {
+// Codes `count` MCU rows from each component's current one, each a whole restart interval, into bytes[].
+void code_rows_in_parallel(const tagComponentINFO* comp, int n, int count, int per_row, bool huffman,
+                           int mdu_values, std::vector<std::vector<BYTE>>& bytes) {
   run_parallel(count, [&](int r) {
     std::vector<int16_t> mdu(mdu_values);
     bytes[r].clear();
-    huffman_row_bytes = &bytes[r];
-    reset_bit_writer();
+    if (huffman) {
+      huffman_row_bytes = &bytes[r];
+      reset_bit_writer();
+    } else {
+      arith_row_bytes = &bytes[r];
+      initenc();
+    }
     pred = {};
-    code_mcu_row(comp, n, r, per_row, true, mdu.data());
-    ajust_byte();
+    code_mcu_row(comp, n, r, per_row, huffman, mdu.data());
+    if (huffman) {
+      ajust_byte();
+    } else {
+      flush();
+    }
     huffman_row_bytes = nullptr;
+    arith_row_bytes = nullptr;
   });
+}
+
+// Stores an MCU row coded by code_rows_in_parallel as coding it here would have stored it.
+WORD put_row(const std::vector<BYTE>& bytes, bool huffman) {
+  if (!huffman) return put_arith_segment(bytes);
+  for (BYTE byte : bytes)
+    if (!put_code_byte(byte)) return 0;
+  return 1;
 }
 
 }  // namespace
@@ -129,7 +147,7 @@ WORD Encode_Scan() {
     if (!(comp[c].StripPoint = LockStrip(c, 0))) return fail();
   if (!colour && escape_pressed()) return fail();
 
-  const bool parallel = huffman && codec_threads() > 1;
+  const bool parallel = codec_threads() > 1;
   std::vector<std::vector<BYTE>> row_bytes;
   for (int i = 0; i < rows;) {
     for (int c = 0; c < n; ++c) {
@@ -153,13 +171,12 @@ WORD Encode_Scan() {
       for (int c = 0; c < n; ++c) end = std::min(end, comp[c].RSTcount);
       end = std::max(end, first + 1);  // strips shorter than an MCU row change at every row
       row_bytes.resize(end - first);
-      code_rows_in_parallel(comp, n, end - first, per_row, static_cast<int>(mdu.size()), row_bytes);
+      code_rows_in_parallel(comp, n, end - first, per_row, huffman, static_cast<int>(mdu.size()), row_bytes);
     }
     for (; i < end; ++i) {
       if (colour && escape_pressed()) return fail();
       if (parallel) {
-        for (BYTE byte : row_bytes[i - first])
-          if (!put_code_byte(byte)) return fail();
+        if (!put_row(row_bytes[i - first], huffman)) return fail();
       } else {
         restart_coder(huffman);
         if (!code_mcu_row(comp, n, 0, per_row, huffman, mdu.data())) return fail();

@@ -20,8 +20,19 @@ using EngineState = std::tuple<uint32_t, uint32_t, int, int, int, int>;
 
 EngineState engine_state() { return {qm::a, qm::c, qm::ct, qm::sc, qm::IndexCount, qm::mps}; }
 
+struct SegmentEnd {
+  std::vector<uint8_t> before;  // bytes the segment stored before its end
+  uint32_t c;
+  int sc;
+  std::vector<uint8_t> end;  // the segment's bytes in the file
+};
+
 class ArithTest : public CodecTest {
  protected:
+  // Ends a segment that starts `lead` bytes into the window, coded in place or in a row buffer of its own and
+  // then stored; the file's bytes from the segment on.
+  std::vector<uint8_t> segment_in_file(const SegmentEnd& k, WORD lead, bool in_row_buffer);
+
   // The engine's state after coding `decisions` one by one in a fresh segment.
   EngineState after_decisions(const std::vector<int>& decisions) {
     initenc();
@@ -116,36 +127,50 @@ TEST_F(ArithTest, FinalBytesFollowTheTerminationRules) {
   EXPECT_EQ(flushed({0x12, 0x00, 0x00}, 0, 0x8000, 0), (std::vector<uint8_t>{0x12}));
 }
 
+const SegmentEnd kSegmentEnds[] = {
+    {{0x12}, 0, 1, {0x12, 0xFF, 0x00}},                                // a stacked 0xFF ends the segment
+    {{0x12, 0xFE}, 0x07FFF000, 0, {0x12, 0xFF, 0x00}},                 // a carry makes the last byte 0xFF
+    {{0x12, 0x34}, 0x08000000 | 0x56u << 19, 0, {0x12, 0x35, 0x56}},  // a carry, then a new byte
+    {{0x12, 0x34}, 0x08000000, 2, {0x12, 0x35}},                       // a carry through stacked bytes that are dropped
+};
+
+std::vector<uint8_t> ArithTest::segment_in_file(const SegmentEnd& k, WORD lead, bool in_row_buffer) {
+  start_encoding();
+  for (WORD i = 0; i < lead; ++i) EXPECT_TRUE(put_code_byte(0x55));
+  std::vector<BYTE> row;
+  if (in_row_buffer) arith_row_bytes = &row;
+  initenc();
+  for (uint8_t b : k.before) EXPECT_TRUE(in_row_buffer ? (row.push_back(b), true) : put_code_byte(b));
+  qm::c = k.c;
+  qm::a = 0x8000;
+  qm::ct = 0;
+  qm::sc = static_cast<uint8_t>(k.sc);
+  EXPECT_TRUE(flush());
+  arith_row_bytes = nullptr;
+  if (in_row_buffer) {
+    EXPECT_TRUE(put_arith_segment(row));
+  }
+  const std::vector<uint8_t> file = encoded_bytes();
+  close_file();
+  return {file.begin() + lead, file.end()};
+}
+
 // The same segment ends, placed so that their bytes cross the window's edge at every point: the file's bytes
 // must not depend on where the window was written.
 TEST_F(ArithTest, FinalBytesDoNotDependOnTheWindowEdge) {
-  const struct {
-    std::vector<uint8_t> before;
-    uint32_t c;
-    int sc;
-    std::vector<uint8_t> end;
-  } cases[] = {
-      {{0x12}, 0, 1, {0x12, 0xFF, 0x00}},                       // a stacked 0xFF ends the segment
-      {{0x12, 0xFE}, 0x07FFF000, 0, {0x12, 0xFF, 0x00}},        // a carry makes the last byte 0xFF
-      {{0x12, 0x34}, 0x08000000 | 0x56u << 19, 0, {0x12, 0x35, 0x56}},  // a carry, then a new byte
-      {{0x12, 0x34}, 0x08000000, 2, {0x12, 0x35}},              // a carry through stacked bytes that are dropped
-  };
-  for (const auto& k : cases) {
-    for (WORD lead = kCodeWindow - 4; lead < kCodeWindow; ++lead) {
-      start_encoding();
-      for (WORD i = 0; i < lead; ++i) ASSERT_TRUE(put_code_byte(0x55));
-      initenc();
-      for (uint8_t b : k.before) ASSERT_TRUE(put_code_byte(b));
-      qm::c = k.c;
-      qm::a = 0x8000;
-      qm::ct = 0;
-      qm::sc = static_cast<uint8_t>(k.sc);
-      ASSERT_TRUE(flush());
-      const std::vector<uint8_t> file = encoded_bytes();
-      close_file();
-      EXPECT_EQ(std::vector<uint8_t>(file.begin() + lead, file.end()), k.end) << lead << " " << k.c;
-    }
-  }
+  for (const SegmentEnd& k : kSegmentEnds)
+    for (WORD lead = kCodeWindow - 4; lead < kCodeWindow; ++lead)
+      EXPECT_EQ(segment_in_file(k, lead, false), k.end) << lead << " " << k.c;
+}
+
+// A segment coded in a row buffer (by another thread) is stored as if coded in place, wherever the window's edge
+// falls, also when final zeros were already written with the window and so stay in the file.
+TEST_F(ArithTest, ASegmentCodedInARowBufferIsStoredAsIfCodedInPlace) {
+  std::vector<SegmentEnd> cases(std::begin(kSegmentEnds), std::end(kSegmentEnds));
+  cases.push_back({{0x12, 0x00, 0x00, 0x00}, 0, 0, {}});
+  for (const SegmentEnd& k : cases)
+    for (WORD lead = kCodeWindow - 6; lead <= kCodeWindow; ++lead)
+      EXPECT_EQ(segment_in_file(k, lead, true), segment_in_file(k, lead, false)) << lead << " " << k.c;
 }
 
 TEST_F(ArithTest, DroppingFinalZerosNeverReachesBeforeTheSegment) {
