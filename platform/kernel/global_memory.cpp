@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "kernel/handle_table.h"
+#include "kernel/huge_pages.h"
 #include "testing.h"
 #include "winbase.h"
 
@@ -43,6 +44,7 @@ uint64_t default_budget() {
 }
 
 struct GlobalHeap {
+  GlobalHeap() { prepare_heap_for_huge_pages(budget); }
   std::mutex lock;
   BlockTable blocks;
   std::map<const BYTE*, HGLOBAL> by_address;  // first byte of each block, for GlobalHandle
@@ -113,6 +115,7 @@ HGLOBAL resize_block(GlobalHeap& h, GlobalBlock& block, HGLOBAL mem, DWORD bytes
   if (may_move) {
     data = static_cast<BYTE*>(std::realloc(block.data, bytes));
     if (!data) return 0;
+    advise_huge_pages(data, bytes);
   }
   if ((flags & GMEM_ZEROINIT) && bytes > block.size) std::memset(data + block.size, 0, bytes - block.size);
   forget_address(h, block);
@@ -141,6 +144,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   if (bytes > 0) {
     block.data = static_cast<BYTE*>((flags & GMEM_ZEROINIT) ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!block.data) return 0;
+    advise_huge_pages(block.data, bytes);
     block.size = bytes;
   }
   const HGLOBAL handle = insert_block(h, block);
