@@ -362,6 +362,10 @@ BYTE* BandCursor::next() {
   return base + static_cast<size_t>(band_in_strip) * rows * row_bytes;
 }
 
+int BandCursor::bands_left_in_strip() const {
+  return strip < 0 ? 0 : (strip_rows(slot, strip) + rows - 1) / rows - band_in_strip - 1;
+}
+
 void BandCursor::close() {
   if (base) UnlockStrip(slot, strip);
   base = nullptr;

@@ -70,5 +70,7 @@ struct BandCursor {
 
   // The next band's first byte, or nullptr when its strip cannot be locked or the image has no more bands.
   BYTE* next();
+  // Bands after the current one that next() gives without locking another strip.
+  int bands_left_in_strip() const;
   void close();
 };

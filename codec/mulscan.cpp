@@ -15,6 +15,7 @@
 #include "job_status.h"
 #include "mdib.h"
 #include "message.h"
+#include "parallel_rows.h"
 #include "prog.h"
 #include "quant.h"
 #include "scan.h"
@@ -127,7 +128,22 @@ WORD encode_ac_arithmetic(const int16_t* band, size_t count) {
   return 1;
 }
 
-// One scan of component c for zig-zag positions ss...se, DC-coded or AC-coded.
+// Block row `area` of band ss...se (L positions) of component c, coded from a reset coder: bit-exact to the file
+// format, whichever thread codes it.
+WORD code_band_row(int c, int ss, int L, bool dc, bool huffman, const int16_t* area, int blocks, size_t width) {
+  std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
+  for (int b = 0; b < blocks; ++b)
+    for (int p = ss; p < ss + L; ++p) {
+      const int k = natural_of.at[p];
+      band[static_cast<size_t>(b) * L + (p - ss)] = area[(k >> 3) * width + 8 * b + (k & 7)];
+    }
+  if (dc) return Encode_Prog_Dc(huffman, c, band.data(), band.size());
+  if (huffman) return encode_ac_huffman(c, band.data(), blocks, L);
+  return encode_ac_arithmetic(band.data(), band.size());
+}
+
+// One scan of component c for zig-zag positions ss...se, DC-coded or AC-coded. With more than one thread the
+// block rows of the locked strip are coded side by side (see parallel_rows.h).
 WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
   markersign = 'n';
   if (!Put_SOS_Marker_Code() || !Put_Scan_Parameter(ss, se, 1, c + 1)) return 0;
@@ -135,32 +151,36 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
   const int blocks = IMG[c + 3].col / 8;
   const int block_rows = IMG[c + 3].row / 8;
   const size_t width = IMG[c + 3].col;
-  std::vector<int16_t> band(static_cast<size_t>(blocks) * L);
+  const size_t row_values = 8 * width;
   BandCursor cursor{c + 3, 8};
-  for (int row = 0; row < block_rows; ++row) {
+  std::vector<std::vector<BYTE>> row_bytes;
+  for (int row = 0; row < block_rows;) {
     const int16_t* area = reinterpret_cast<const int16_t*>(cursor.next());
     if (!area || escape_pressed()) {
       cursor.close();
       return 0;
     }
-    Reset_Coder_RSTm(huffman);
-    for (int b = 0; b < blocks; ++b)
-      for (int p = ss; p <= se; ++p) {
-        const int k = natural_of.at[p];
-        band[static_cast<size_t>(b) * L + (p - ss)] = area[(k >> 3) * width + 8 * b + (k & 7)];
+    // Rows row ... row + count - 1 lie in the strip now locked.
+    const int count = std::min({parallel_row_batch(), block_rows - row, 1 + cursor.bands_left_in_strip()});
+    for (int i = 1; i < count; ++i) cursor.next();
+    if (count > 1)
+      code_rows_into_buffers(count, huffman, row_bytes, [&](int i) {
+        code_band_row(c, ss, L, dc, huffman, area + i * row_values, blocks, width);
+      });
+    for (int i = 0; i < count; ++i, ++row) {
+      WORD ok;
+      if (count > 1) {
+        ok = (i == 0 || !escape_pressed()) && put_row(row_bytes[i], huffman);
+      } else {
+        Reset_Coder_RSTm(huffman);
+        ok = code_band_row(c, ss, L, dc, huffman, area, blocks, width);
+        if (ok) ok = huffman ? ajust_byte() : flush();
       }
-    WORD ok;
-    if (dc)
-      ok = Encode_Prog_Dc(huffman, c, band.data(), band.size());
-    else if (huffman)
-      ok = encode_ac_huffman(c, band.data(), blocks, L);
-    else
-      ok = encode_ac_arithmetic(band.data(), band.size());
-    if (ok) ok = huffman ? ajust_byte() : flush();
-    if (ok && row < block_rows - 1) ok = Put_RSTm_Marker_Code(row % 8);
-    if (!ok) {
-      cursor.close();
-      return 0;
+      if (ok && row < block_rows - 1) ok = Put_RSTm_Marker_Code(row % 8);
+      if (!ok) {
+        cursor.close();
+        return 0;
+      }
     }
   }
   cursor.close();

@@ -2,6 +2,7 @@
 // and the encoder's band loop, which asks after every band whether to go on, to look, or to finish.
 #include "prog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "JPEG.h"
@@ -10,8 +11,10 @@
 #include "job_status.h"
 #include "mdib.h"
 #include "message.h"
+#include "parallel_rows.h"
 #include "quant.h"
 #include "scan.h"
+#include "threads.h"
 
 namespace {
 
@@ -39,31 +42,49 @@ void set_band_step_chooser(BandStepChooser chooser) { step_chooser = chooser; }
 void set_progressive_last_band(int entry) { last_band = entry; }
 void set_band_viewer(BandViewer viewer) { band_viewer = viewer; }
 
+namespace {
+
+// Transforms and quantises one block row of component c into its coefficient row, in zig-zag order per block.
+void transform_block_row(int c, const BYTE* in, int16_t* out, size_t width) {
+  int16_t zigzag[64];
+  for (size_t b = 0; b < width / 8; ++b) {
+    forward_block(in + 8 * b, width, table_of(c), zigzag);
+    for (int k = 0; k < 64; ++k) out[(k >> 3) * width + 8 * b + (k & 7)] = zigzag[zig_zag[k]];
+  }
+}
+
+}  // namespace
+
 WORD WholeFrame_DCT_QT(int SamplePerPixel) {
   DWORD total = 0;
   for (int c = 0; c < SamplePerPixel; ++c) total += IMG[c].row / 8;
   meter_reset();
   meter_start(total);
   DWORD done = 0;
-  int16_t zigzag[64];
   for (int c = 0; c < SamplePerPixel; ++c) {
     BandCursor samples{c, 8}, coefficients{c + 3, 8};
     const size_t width = IMG[c].col;
-    for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
+    auto stop = [&] {
+      samples.close();
+      coefficients.close();
+      meter_move(total + 1);
+      return WORD{0};
+    };
+    const int rows = static_cast<int>(IMG[c].row / 8);
+    for (int row = 0; row < rows;) {
       const BYTE* in = samples.next();
       int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
       // The transform is most of a progressive job's time, so Esc is honoured here as between bands.
-      if (!in || !out || escape_pressed()) {
-        samples.close();
-        coefficients.close();
-        meter_move(total + 1);
-        return 0;
+      if (!in || !out || escape_pressed()) return stop();
+      // Rows row ... row + count - 1 lie in the strips now locked; other threads transform all but the first.
+      const int count = std::min({parallel_row_batch(), rows - row, 1 + samples.bands_left_in_strip(),
+                                  1 + coefficients.bands_left_in_strip()});
+      for (int i = 1; i < count; ++i) samples.next(), coefficients.next();
+      run_parallel(count, [&](int i) { transform_block_row(c, in + i * 8 * width, out + i * 8 * width, width); });
+      for (int i = 0; i < count; ++i, ++row) {
+        if (i > 0 && escape_pressed()) return stop();
+        meter_move(++done);
       }
-      for (size_t b = 0; b < width / 8; ++b) {
-        forward_block(in + 8 * b, width, table_of(c), zigzag);
-        for (int k = 0; k < 64; ++k) out[(k >> 3) * width + 8 * b + (k & 7)] = zigzag[zig_zag[k]];
-      }
-      meter_move(++done);
     }
     samples.close();
     coefficients.close();

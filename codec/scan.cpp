@@ -16,7 +16,7 @@
 #include "hut.h"
 #include "job_status.h"
 #include "mdib.h"
-#include "threads.h"
+#include "parallel_rows.h"
 
 namespace {
 
@@ -59,39 +59,6 @@ WORD code_mcu_row(const tagComponentINFO* comp, int n, int row_offset, int per_r
                             : A_EncodeMDU(mdu, comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0);
     if (!ok) return 0;
   }
-  return 1;
-}
-
-// Codes `count` MCU rows from each component's current one, each a whole restart interval, into bytes[].
-void code_rows_in_parallel(const tagComponentINFO* comp, int n, int count, int per_row, bool huffman,
-                           int mdu_values, std::vector<std::vector<BYTE>>& bytes) {
-  run_parallel(count, [&](int r) {
-    std::vector<int16_t> mdu(mdu_values);
-    bytes[r].clear();
-    if (huffman) {
-      huffman_row_bytes = &bytes[r];
-      reset_bit_writer();
-    } else {
-      arith_row_bytes = &bytes[r];
-      initenc();
-    }
-    pred = {};
-    code_mcu_row(comp, n, r, per_row, huffman, mdu.data());
-    if (huffman) {
-      ajust_byte();
-    } else {
-      flush();
-    }
-    huffman_row_bytes = nullptr;
-    arith_row_bytes = nullptr;
-  });
-}
-
-// Stores an MCU row coded by code_rows_in_parallel as coding it here would have stored it.
-WORD put_row(const std::vector<BYTE>& bytes, bool huffman) {
-  if (!huffman) return put_arith_segment(bytes);
-  for (BYTE byte : bytes)
-    if (!put_code_byte(byte)) return 0;
   return 1;
 }
 
@@ -147,7 +114,7 @@ WORD Encode_Scan() {
     if (!(comp[c].StripPoint = LockStrip(c, 0))) return fail();
   if (!colour && escape_pressed()) return fail();
 
-  const bool parallel = codec_threads() > 1;
+  const bool parallel = parallel_row_batch() > 1;
   std::vector<std::vector<BYTE>> row_bytes;
   for (int i = 0; i < rows;) {
     for (int c = 0; c < n; ++c) {
@@ -167,11 +134,13 @@ WORD Encode_Scan() {
     const int first = i;
     int end = i + 1;
     if (parallel) {
-      end = std::min(rows, i + 4 * codec_threads());
+      end = std::min(rows, i + parallel_row_batch());
       for (int c = 0; c < n; ++c) end = std::min(end, comp[c].RSTcount);
       end = std::max(end, first + 1);  // strips shorter than an MCU row change at every row
-      row_bytes.resize(end - first);
-      code_rows_in_parallel(comp, n, end - first, per_row, huffman, static_cast<int>(mdu.size()), row_bytes);
+      code_rows_into_buffers(end - first, huffman, row_bytes, [&](int r) {
+        std::vector<int16_t> row_mdu(mdu.size());
+        code_mcu_row(comp, n, r, per_row, huffman, row_mdu.data());
+      });
     }
     for (; i < end; ++i) {
       if (colour && escape_pressed()) return fail();
