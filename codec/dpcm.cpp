@@ -2,6 +2,8 @@
 // width); in colour each component has its own scan, and the Y and U scans end with a restart marker.
 #include "dpcm.h"
 
+#include <vector>
+
 #include "JPEG.h"
 #include "YUV.h"
 #include "arith.h"
@@ -13,6 +15,7 @@
 #include "job_status.h"
 #include "mdib.h"
 #include "message.h"
+#include "parallel_rows.h"
 #include "scan.h"
 
 namespace {
@@ -75,6 +78,15 @@ bool read_lossless_header(int c, bool huffman) {
   return false;
 }
 
+// One row of component c, each sample coded as a DC difference from the one before: 0 when a window write failed.
+WORD code_lossless_row(int c, const BYTE* row, size_t width, bool huffman) {
+  for (size_t x = 0; x < width; ++x) {
+    zz[0] = row[x];
+    if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
+  }
+  return 1;
+}
+
 DWORD total_strips(int components) {
   DWORD total = 0;
   for (int c = 0; c < components; ++c) total += IMG[c].StripCount + 1;
@@ -95,6 +107,9 @@ WORD dpcmm(int16_t* result) {
   meter_reset();
   meter_start(range);
   DWORD strips_done = 0;
+  // Rows code side by side only when each is a whole restart interval, as in every file written here.
+  const bool parallel = parallel_row_batch() > 1 && rstline == 1;
+  std::vector<std::vector<BYTE>> row_bytes;
   for (int c = 0; c < components; ++c) {
     if (!put_lossless_header(components)) return Off;
     if (huffman) Init_H_Coder(colour ? 1 : 0);
@@ -113,29 +128,36 @@ WORD dpcmm(int16_t* result) {
         return Off;
       }
       const int rows = strip_rows(c, j);
+      auto fail = [&] {
+        UnlockStrip(c, j);
+        meter_move(range + 1);
+        return Off;
+      };
+      if (parallel) {
+        code_rows_into_buffers(rows, huffman, row_bytes, [&](int r) {
+          set_predictors(128);
+          code_lossless_row(c, strip + r * width, width, huffman);
+        });
+        for (int r = 0; r < rows; ++r) {
+          const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
+          if (!put_row(row_bytes[r], huffman) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) return fail();
+        }
+        UnlockStrip(c, j);
+        meter_move(++strips_done);
+        continue;
+      }
       tagCurrentINFO cur{0, 0, 0};
       if (colour) set_predictors(128);
       int16_t& p = predictor(c);
       for (int r = 0; r < rows; ++r) {
         const BYTE* row = strip + r * width;
-        for (size_t x = 0; x < width; ++x) {
-          zz[0] = row[x];
-          if (!(huffman ? encode_dc(c) : encode_a_dc(c))) {
-            UnlockStrip(c, j);
-            meter_move(range + 1);
-            return Off;
-          }
-        }
+        if (!code_lossless_row(c, row, width, huffman)) return fail();
         ++cur.ROW;
         ++cur.RES;
         p = row[0];
         if (cur.RES != rstline && r + 1 < rows) continue;
         const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
-        if (!(huffman ? ajust_byte() : flush()) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) {
-          UnlockStrip(c, j);
-          meter_move(range + 1);
-          return Off;
-        }
+        if (!(huffman ? ajust_byte() : flush()) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) return fail();
         if (!last) {
           cur.RES = 0;
           set_predictors(128);
