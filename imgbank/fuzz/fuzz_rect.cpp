@@ -19,8 +19,8 @@ constexpr size_t kMostBufferBytes = 1u << 20;
 size_t span(LONG from, LONG to) { return WORD(to) > WORD(from) ? size_t(WORD(to) - WORD(from)) : 0; }
 
 // Three bytes per pixel is the widest caller row of any mode.
-std::vector<uint8_t> widest_buffer(const RECT& r) {
-  return std::vector<uint8_t>(span(r.top, r.bottom) * ((span(r.left, r.right) * 3 + 3) & ~size_t{3}));
+size_t widest_buffer_bytes(const RECT& r) {
+  return span(r.top, r.bottom) * ((span(r.left, r.right) * 3 + 3) & ~size_t{3});
 }
 
 }  // namespace
@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     header.mhRester = current.mhRester;
     SET_IMGHEADER(DWORD(image), &header);
   }
-  std::vector<uint8_t> scratch = widest_buffer(rect);
-  if (scratch.size() > kMostBufferBytes) scratch.clear();
+  // Sized before it is made: clearing gigabytes only to skip them made runs slow.
+  const size_t widest = widest_buffer_bytes(rect);
+  std::vector<uint8_t> scratch(widest <= kMostBufferBytes ? widest : 0);
   const LONG used = scratch.empty() ? 0 : READ_RECT(DWORD(image), &rect, scratch.data(), mode);
   if (used > 0) {
     if (size_t(used) > scratch.size()) __builtin_trap();
