@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "JPEG.h"
 #include "YUV.h"
@@ -53,6 +54,47 @@ void transform_block_row(int c, const BYTE* in, int16_t* out, size_t width) {
   }
 }
 
+// The inverse: the coefficients at the zig-zag positions `keep` of one block row back to samples.
+void inverse_block_row(int c, const int16_t* in, BYTE* out, size_t width, const bool* keep) {
+  int16_t zigzag[64];
+  for (size_t b = 0; b < width / 8; ++b) {
+    for (int k = 0; k < 64; ++k) {
+      const int p = zig_zag[k];
+      zigzag[p] = keep[p] ? in[(k >> 3) * width + 8 * b + (k & 7)] : 0;
+    }
+    inverse_block(zigzag, table_of(c), out + 8 * b, width);
+  }
+}
+
+// Runs row(samples, coefficients) over every block row of component c, the rows of the strips locked at once side
+// by side, and row_done() after each in order; false when a strip cannot be locked or Esc is pressed. Esc is
+// polled before every row, as the transforms are most of a progressive job's time.
+bool for_each_block_row(int c, const std::function<void(BYTE*, int16_t*)>& row, const std::function<void()>& row_done) {
+  BandCursor samples{c, 8}, coefficients{c + 3, 8};
+  const size_t width = IMG[c].col;
+  const int rows = static_cast<int>(IMG[c].row / 8);
+  bool ok = true;
+  for (int r = 0; ok && r < rows;) {
+    BYTE* in = samples.next();
+    int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
+    if (!in || !out || escape_pressed()) {
+      ok = false;
+      break;
+    }
+    const int count = std::min({parallel_row_batch(), rows - r, 1 + samples.bands_left_in_strip(),
+                                1 + coefficients.bands_left_in_strip()});
+    for (int i = 1; i < count; ++i) samples.next(), coefficients.next();
+    run_parallel(count, [&](int i) { row(in + i * 8 * width, out + i * 8 * width); });
+    for (int i = 0; ok && i < count; ++i, ++r) {
+      ok = i == 0 || !escape_pressed();
+      if (ok) row_done();
+    }
+  }
+  samples.close();
+  coefficients.close();
+  return ok;
+}
+
 }  // namespace
 
 WORD WholeFrame_DCT_QT(int SamplePerPixel) {
@@ -62,32 +104,13 @@ WORD WholeFrame_DCT_QT(int SamplePerPixel) {
   meter_start(total);
   DWORD done = 0;
   for (int c = 0; c < SamplePerPixel; ++c) {
-    BandCursor samples{c, 8}, coefficients{c + 3, 8};
     const size_t width = IMG[c].col;
-    auto stop = [&] {
-      samples.close();
-      coefficients.close();
+    if (!for_each_block_row(
+            c, [&](BYTE* in, int16_t* out) { transform_block_row(c, in, out, width); },
+            [&] { meter_move(++done); })) {
       meter_move(total + 1);
-      return WORD{0};
-    };
-    const int rows = static_cast<int>(IMG[c].row / 8);
-    for (int row = 0; row < rows;) {
-      const BYTE* in = samples.next();
-      int16_t* out = reinterpret_cast<int16_t*>(coefficients.next());
-      // The transform is most of a progressive job's time, so Esc is honoured here as between bands.
-      if (!in || !out || escape_pressed()) return stop();
-      // Rows row ... row + count - 1 lie in the strips now locked; other threads transform all but the first.
-      const int count = std::min({parallel_row_batch(), rows - row, 1 + samples.bands_left_in_strip(),
-                                  1 + coefficients.bands_left_in_strip()});
-      for (int i = 1; i < count; ++i) samples.next(), coefficients.next();
-      run_parallel(count, [&](int i) { transform_block_row(c, in + i * 8 * width, out + i * 8 * width, width); });
-      for (int i = 0; i < count; ++i, ++row) {
-        if (i > 0 && escape_pressed()) return stop();
-        meter_move(++done);
-      }
+      return 0;
     }
-    samples.close();
-    coefficients.close();
   }
   meter_move(total + 1);
   return static_cast<WORD>(SamplePerPixel);
@@ -102,28 +125,11 @@ WORD ViewBand(int nBand) {
     for (int p = JIfo.SptrmSel[n][0]; p <= JIfo.SptrmSel[n][1] && p < 64; ++p)
       if (p >= 0) keep[p] = true;
   }
-  int16_t zigzag[64];
   for (int c = 0; c < components(); ++c) {
-    BandCursor samples{c, 8}, coefficients{c + 3, 8};
     const size_t width = IMG[c].col;
-    for (int row = 0; row < static_cast<int>(IMG[c].row / 8); ++row) {
-      BYTE* out = samples.next();
-      const int16_t* in = reinterpret_cast<const int16_t*>(coefficients.next());
-      if (!in || !out || escape_pressed()) {
-        samples.close();
-        coefficients.close();
-        return 0;
-      }
-      for (size_t b = 0; b < width / 8; ++b) {
-        for (int k = 0; k < 64; ++k) {
-          const int p = zig_zag[k];
-          zigzag[p] = keep[p] ? in[(k >> 3) * width + 8 * b + (k & 7)] : 0;
-        }
-        inverse_block(zigzag, table_of(c), out + 8 * b, width);
-      }
-    }
-    samples.close();
-    coefficients.close();
+    if (!for_each_block_row(
+            c, [&](BYTE* out, int16_t* in) { inverse_block_row(c, in, out, width, keep); }, [] {}))
+      return 0;
   }
   return 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build/fuzz) and runs each for SECONDS of CPU time (default 60), one after
 # another, at a low priority (FUZZ_NICE, default 19): `fuzz.sh [SECONDS] [TARGET...]`. A starved run gets less CPU
-# than wall time, so a target runs again from its corpus until its CPU seconds are spent. A target is named by its seed folder <part>/fuzz/seeds/<target>.
+# than wall time, so a target runs again from its corpus until its CPU seconds are spent. A target is named by its
+# seed folder <part>/fuzz/seeds/<target>.
 # Each target keeps its growing corpus in build/fuzz/corpus/<target>, so repeated runs continue the campaign; a
 # finding lands in build/fuzz/findings/<target>/. Prints one line per target (CPU seconds, runs, coverage at the
 # start and the end) and appends it to build/fuzz/campaign.log; exits 1 when any target found a crash, a hang or a leak.
