@@ -1,7 +1,12 @@
 // The sequential decoder: MCU rows into the working images, restart markers looked for between rows (or between
 // MCUs when a foreign file's interval is not a whole row). Any input ends with a message, never out of bounds.
+// When every MCU row of a Huffman scan is its own restart interval and there is more than one thread, this thread
+// copies the intervals of the rows in the locked strips out of the window, the rows are decoded side by side, and
+// then this thread accounts for them in order exactly as for rows decoded one by one: Esc, meter, what stands
+// after each interval. Rows decoded past a failure are never shown.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "arith.h"
 #include "blocks.h"
@@ -13,6 +18,7 @@
 #include "mdib.h"
 #include "message.h"
 #include "scan.h"
+#include "threads.h"
 
 namespace {
 
@@ -43,6 +49,51 @@ void restart_reader(bool huffman) {
   pred = {};
 }
 
+// Blocks of each scan component in an MCU, across and down.
+struct McuShape {
+  int across[4];
+  int down[4];
+};
+
+// MCU x of the row `row_offset` MCU rows below each component's current one, into the locked strips;
+// decode_one(c) brings the next block of frame component c into zz.
+template <class DecodeOne>
+void decode_mcu(const McuShape& shape, int x, int row_offset, DecodeOne decode_one) {
+  for (int i = 0; i < Sp.Ns; ++i) {
+    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+    const int c = sc.component;
+    const int across = shape.across[i], down = shape.down[i];
+    const size_t width = IMG[c].col;
+    const uint8_t* table = JIfo.QT[Fp.FrameComponent[c].Qn];
+    BYTE* mcu = sc.StripPoint + static_cast<size_t>(sc.No_rMDU + row_offset) * down * 8 * width +
+                static_cast<size_t>(across) * x * 8;
+    for (int a = 0; a < down; ++a)
+      for (int b = 0; b < across; ++b) {
+        decode_one(c);
+        inverse_block(zz, table, mcu + 8 * a * width + 8 * b, width);
+      }
+  }
+}
+
+// One MCU row's restart interval as copy_interval gave it, what stands after it, and whether decoding the row
+// ended on that marker.
+struct RowInterval {
+  std::vector<BYTE> bytes;
+  size_t marker = 0;
+  Boundary after = Boundary::Bad;
+  bool reached = false;
+};
+
+// Decodes rows[0 ... count - 1], the MCU rows from each component's current one on, side by side.
+void decode_rows_in_parallel(const McuShape& shape, int per_row, std::vector<RowInterval>& rows, int count) {
+  run_parallel(count, [&](int r) {
+    IntervalReader reader{rows[r].bytes.data()};
+    pred = {};
+    for (int x = 0; x < per_row; ++x) decode_mcu(shape, x, r, [&](int c) { decode_block(reader, c); });
+    rows[r].reached = reader.point == rows[r].marker;
+  });
+}
+
 }  // namespace
 
 WORD Decode_Scan() {
@@ -67,15 +118,15 @@ WORD Decode_Scan() {
   const tagFrameComponentINFO& first = Fp.FrameComponent[Sp.ScanComponent[0].component];
   const int rows = lone ? component_blocks(JIfo.Row, first.Vn, vmax) : (Fp.RowsMax / vmax) / 8;
   const int per_row = lone ? component_blocks(JIfo.Col, first.Hn, hmax) : (Fp.ColsMax / hmax) / 8;
-  int across[4], down[4];  // blocks of each scan component in an MCU
+  McuShape shape;
   for (int i = 0; i < Sp.Ns; ++i) {
     tagScanComponentINFO& sc = Sp.ScanComponent[i];
     const tagFrameComponentINFO& fc = Fp.FrameComponent[sc.component];
-    across[i] = lone ? 1 : fc.Hn;
-    down[i] = lone ? 1 : fc.Vn;
+    shape.across[i] = lone ? 1 : fc.Hn;
+    shape.down[i] = lone ? 1 : fc.Vn;
     if (huffman) select_decoder_tables(sc.component, sc.Tdn, sc.Tan);
     sc.StripCount = 0;
-    sc.rMDUstrip = static_cast<int16_t>((IMG[sc.component].RowsPerStrip / 8) / down[i]);
+    sc.rMDUstrip = static_cast<int16_t>((IMG[sc.component].RowsPerStrip / 8) / shape.down[i]);
     sc.rMDUcount = sc.rMDUstrip;
     sc.No_rMDU = 0;
     sc.StripPoint = nullptr;
@@ -98,7 +149,7 @@ WORD Decode_Scan() {
     unlock_all();
     Off = CodeBufPoint;
     for (int i = 0; i < Sp.Ns && rows_done < rows; ++i)
-      if (!fill_rows(Sp.ScanComponent[i].component, static_cast<DWORD>(rows_done) * 8 * down[i], 128))
+      if (!fill_rows(Sp.ScanComponent[i].component, static_cast<DWORD>(rows_done) * 8 * shape.down[i], 128))
         return fail(false);
     meter_move(rows + 1);
     return WORD{1};
@@ -112,6 +163,8 @@ WORD Decode_Scan() {
 
   // Foreign files may restart inside a row; then the interval is counted in MCUs.
   const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
+  const bool parallel = huffman && JIfo.RI == per_row && codec_threads() > 1;
+  std::vector<RowInterval> intervals(parallel ? 4 * codec_threads() : 0);
   long since_restart = 0;
   int ScanNo = 1;
   for (int row = 0; row < rows; ++row) {
@@ -125,6 +178,33 @@ WORD Decode_Scan() {
       sc.No_rMDU = 0;
       if (!sc.StripPoint) return fail(false);
     }
+    if (parallel) {
+      // The rows from here that lie in the locked strips, up to the first interval not followed by a restart.
+      int end = std::min<int>(rows, row + static_cast<int>(intervals.size()));
+      for (int i = 0; i < Sp.Ns; ++i) end = std::min<int>(end, Sp.ScanComponent[i].rMDUcount);
+      end = std::max(end, row + 1);
+      int count = 0;
+      while (row + count < end) {
+        RowInterval& interval = intervals[count++];
+        interval.marker = copy_interval(interval.bytes);
+        interval.after = look_at_boundary();
+        if (interval.after != Boundary::Restart) break;
+        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+        restart_reader(huffman);
+      }
+      decode_rows_in_parallel(shape, per_row, intervals, count);
+      for (int k = 0; k < count; ++k) {
+        if (k > 0 && escape_pressed()) return fail(false);
+        meter_move(row + k + 1);
+        for (int i = 0; i < Sp.Ns; ++i) ++Sp.ScanComponent[i].No_rMDU;
+        // A row whose data ends before its marker has data where a restart is due.
+        if (!intervals[k].reached) return fail(true);
+        if (intervals[k].after == Boundary::End) return finish(row + k + 1);
+        if (intervals[k].after == Boundary::Bad) return fail(true);
+      }
+      row += count - 1;
+      continue;
+    }
     for (int x = 0; x < per_row; ++x) {
       if (mid_row_restarts && since_restart == JIfo.RI) {
         const Boundary b = look_at_boundary();
@@ -134,22 +214,12 @@ WORD Decode_Scan() {
         restart_reader(huffman);
         since_restart = 0;
       }
-      for (int i = 0; i < Sp.Ns; ++i) {
-        const tagScanComponentINFO& sc = Sp.ScanComponent[i];
-        const int c = sc.component;
-        const size_t width = IMG[c].col;
-        const uint8_t* table = JIfo.QT[Fp.FrameComponent[c].Qn];
-        BYTE* mcu = sc.StripPoint + static_cast<size_t>(sc.No_rMDU) * down[i] * 8 * width +
-                    static_cast<size_t>(across[i]) * x * 8;
-        for (int a = 0; a < down[i]; ++a)
-          for (int b = 0; b < across[i]; ++b) {
-            if (huffman)
-              decode_block(c);
-            else
-              a_decode_block(c);
-            inverse_block(zz, table, mcu + 8 * a * width + 8 * b, width);
-          }
-      }
+      decode_mcu(shape, x, 0, [huffman](int c) {
+        if (huffman)
+          decode_block(c);
+        else
+          a_decode_block(c);
+      });
       ++since_restart;
     }
     meter_move(row + 1);
