@@ -5,7 +5,9 @@
 // then this thread accounts for them in order exactly as for rows decoded one by one: Esc, meter, what stands
 // after each interval. Rows decoded past a failure are never shown.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "arith.h"
@@ -55,18 +57,24 @@ struct McuShape {
   int down[4];
 };
 
-// MCU x of the row `row_offset` MCU rows below each component's current one, into the locked strips;
-// decode_one(c) brings the next block of frame component c into zz.
+// Where an MCU row starts in each scan component's working image.
+using RowStarts = std::array<BYTE*, 4>;
+
+// Bytes of one MCU row of scan component i.
+size_t mcu_row_bytes(const McuShape& shape, int i) {
+  return static_cast<size_t>(shape.down[i]) * 8 * IMG[Sp.ScanComponent[i].component].col;
+}
+
+// MCU x of the MCU row at `starts`, into the locked strips; decode_one(c) brings the next block of frame
+// component c into zz.
 template <class DecodeOne>
-void decode_mcu(const McuShape& shape, int x, int row_offset, DecodeOne decode_one) {
+void decode_mcu(const McuShape& shape, const RowStarts& starts, int x, DecodeOne decode_one) {
   for (int i = 0; i < Sp.Ns; ++i) {
-    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
-    const int c = sc.component;
+    const int c = Sp.ScanComponent[i].component;
     const int across = shape.across[i], down = shape.down[i];
     const size_t width = IMG[c].col;
     const uint8_t* table = JIfo.QT[Fp.FrameComponent[c].Qn];
-    BYTE* mcu = sc.StripPoint + static_cast<size_t>(sc.No_rMDU + row_offset) * down * 8 * width +
-                static_cast<size_t>(across) * x * 8;
+    BYTE* mcu = starts[i] + static_cast<size_t>(across) * x * 8;
     for (int a = 0; a < down; ++a)
       for (int b = 0; b < across; ++b) {
         decode_one(c);
@@ -75,21 +83,63 @@ void decode_mcu(const McuShape& shape, int x, int row_offset, DecodeOne decode_o
   }
 }
 
-// One MCU row's restart interval as copy_interval gave it, what stands after it, and whether decoding the row
-// ended on that marker.
+// The MCU row each scan component is at, in its current strip.
+RowStarts current_row_starts(const McuShape& shape) {
+  RowStarts starts{};
+  for (int i = 0; i < Sp.Ns; ++i)
+    starts[i] = Sp.ScanComponent[i].StripPoint +
+                static_cast<size_t>(Sp.ScanComponent[i].No_rMDU) * mcu_row_bytes(shape, i);
+  return starts;
+}
+
+// One MCU row of a batch: where it goes, its restart interval as copy_interval gave it, what stands after it, and
+// whether decoding the row ended on that marker.
 struct RowInterval {
+  RowStarts starts{};
   std::vector<BYTE> bytes;
   size_t marker = 0;
   Boundary after = Boundary::Bad;
   bool reached = false;
 };
 
-// Decodes rows[0 ... count - 1], the MCU rows from each component's current one on, side by side.
+// The strips a batch reaches beyond each component's current one, held locked while it lasts.
+struct StripsAhead {
+  std::vector<std::pair<int, int>> held;  // slot, strip
+  ~StripsAhead() {
+    for (const auto& [slot, strip] : held) UnlockStrip(slot, strip);
+  }
+};
+
+// Where rows first ... first + n - 1 go, for the largest n <= wanted whose strips are in memory (at least 1).
+int plan_rows(const McuShape& shape, int first, int wanted, std::vector<RowInterval>& rows, StripsAhead& ahead) {
+  RowStarts starts = current_row_starts(shape);
+  int strip[4], strip_end[4];  // the strip each component is in, and the MCU row where it changes strips
+  for (int i = 0; i < Sp.Ns; ++i) {
+    strip[i] = Sp.ScanComponent[i].StripCount;
+    strip_end[i] = Sp.ScanComponent[i].rMDUcount;
+  }
+  rows[0].starts = starts;
+  for (int n = 1; n < wanted; ++n) {
+    for (int i = 0; i < Sp.Ns; ++i) {
+      starts[i] += mcu_row_bytes(shape, i);
+      if (first + n < strip_end[i]) continue;
+      const int c = Sp.ScanComponent[i].component;
+      starts[i] = lock_strip_ahead(c, ++strip[i]);
+      if (!starts[i]) return n;
+      ahead.held.emplace_back(c, strip[i]);
+      strip_end[i] += Sp.ScanComponent[i].rMDUstrip;
+    }
+    rows[n].starts = starts;
+  }
+  return wanted;
+}
+
+// Decodes rows[0 ... count - 1] side by side.
 void decode_rows_in_parallel(const McuShape& shape, int per_row, std::vector<RowInterval>& rows, int count) {
   run_parallel(count, [&](int r) {
     IntervalReader reader{rows[r].bytes.data()};
     pred = {};
-    for (int x = 0; x < per_row; ++x) decode_mcu(shape, x, r, [&](int c) { decode_block(reader, c); });
+    for (int x = 0; x < per_row; ++x) decode_mcu(shape, rows[r].starts, x, [&](int c) { decode_block(reader, c); });
     rows[r].reached = reader.point == rows[r].marker;
   });
 }
@@ -164,11 +214,11 @@ WORD Decode_Scan() {
   // Foreign files may restart inside a row; then the interval is counted in MCUs.
   const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
   const bool parallel = huffman && JIfo.RI == per_row && codec_threads() > 1;
-  std::vector<RowInterval> intervals(parallel ? 4 * codec_threads() : 0);
+  std::vector<RowInterval> intervals(parallel ? 16 * codec_threads() : 0);
   long since_restart = 0;
   int ScanNo = 1;
-  for (int row = 0; row < rows; ++row) {
-    if (escape_pressed()) return fail(false);
+  // Moves each component on to its next strip where `row` begins one: false after a message.
+  auto change_strips = [&](int row) {
     for (int i = 0; i < Sp.Ns; ++i) {
       tagScanComponentINFO& sc = Sp.ScanComponent[i];
       if (row < sc.rMDUcount) continue;
@@ -176,13 +226,17 @@ WORD Decode_Scan() {
       sc.StripPoint = LockStrip(sc.component, ++sc.StripCount);
       sc.rMDUcount = static_cast<int16_t>(sc.rMDUcount + sc.rMDUstrip);
       sc.No_rMDU = 0;
-      if (!sc.StripPoint) return fail(false);
+      if (!sc.StripPoint) return false;
     }
+    return true;
+  };
+  for (int row = 0; row < rows; ++row) {
+    if (escape_pressed() || !change_strips(row)) return fail(false);
     if (parallel) {
-      // The rows from here that lie in the locked strips, up to the first interval not followed by a restart.
-      int end = std::min<int>(rows, row + static_cast<int>(intervals.size()));
-      for (int i = 0; i < Sp.Ns; ++i) end = std::min<int>(end, Sp.ScanComponent[i].rMDUcount);
-      end = std::max(end, row + 1);
+      // The next rows whose strips are in memory, up to the first interval not followed by a restart.
+      StripsAhead ahead;
+      const int end = row + plan_rows(shape, row, std::min<int>(rows - row, static_cast<int>(intervals.size())),
+                                      intervals, ahead);
       int count = 0;
       while (row + count < end) {
         RowInterval& interval = intervals[count++];
@@ -194,7 +248,7 @@ WORD Decode_Scan() {
       }
       decode_rows_in_parallel(shape, per_row, intervals, count);
       for (int k = 0; k < count; ++k) {
-        if (k > 0 && escape_pressed()) return fail(false);
+        if (k > 0 && (escape_pressed() || !change_strips(row + k))) return fail(false);
         meter_move(row + k + 1);
         for (int i = 0; i < Sp.Ns; ++i) ++Sp.ScanComponent[i].No_rMDU;
         // A row whose data ends before its marker has data where a restart is due.
@@ -205,6 +259,7 @@ WORD Decode_Scan() {
       row += count - 1;
       continue;
     }
+    const RowStarts starts = current_row_starts(shape);
     for (int x = 0; x < per_row; ++x) {
       if (mid_row_restarts && since_restart == JIfo.RI) {
         const Boundary b = look_at_boundary();
@@ -214,7 +269,7 @@ WORD Decode_Scan() {
         restart_reader(huffman);
         since_restart = 0;
       }
-      decode_mcu(shape, x, 0, [huffman](int c) {
+      decode_mcu(shape, starts, x, [huffman](int c) {
         if (huffman)
           decode_block(c);
         else
