@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "arith.h"
@@ -20,6 +19,7 @@
 #include "mdib.h"
 #include "message.h"
 #include "scan.h"
+#include "strips_ahead.h"
 #include "threads.h"
 
 namespace {
@@ -57,9 +57,6 @@ struct McuShape {
   int down[4];
 };
 
-// Where an MCU row starts in each scan component's working image.
-using RowStarts = std::array<BYTE*, 4>;
-
 // Bytes of one MCU row of scan component i.
 size_t mcu_row_bytes(const McuShape& shape, int i) {
   return static_cast<size_t>(shape.down[i]) * 8 * IMG[Sp.ScanComponent[i].component].col;
@@ -83,63 +80,33 @@ void decode_mcu(const McuShape& shape, const RowStarts& starts, int x, DecodeOne
   }
 }
 
-// The MCU row each scan component is at, in its current strip.
-RowStarts current_row_starts(const McuShape& shape) {
-  RowStarts starts{};
-  for (int i = 0; i < Sp.Ns; ++i)
-    starts[i] = Sp.ScanComponent[i].StripPoint +
-                static_cast<size_t>(Sp.ScanComponent[i].No_rMDU) * mcu_row_bytes(shape, i);
-  return starts;
+// Each scan component's walk from its current MCU row, `row` of the scan.
+std::array<StripWalk, 4> strip_walks(const McuShape& shape, int row) {
+  std::array<StripWalk, 4> walks{};
+  for (int i = 0; i < Sp.Ns; ++i) {
+    const tagScanComponentINFO& sc = Sp.ScanComponent[i];
+    walks[i] = {sc.component, sc.StripCount, sc.StripPoint + static_cast<size_t>(sc.No_rMDU) * mcu_row_bytes(shape, i),
+                sc.rMDUcount - row, sc.rMDUstrip, mcu_row_bytes(shape, i)};
+  }
+  return walks;
 }
 
-// One MCU row of a batch: where it goes, its restart interval as copy_interval gave it, what stands after it, and
-// whether decoding the row ended on that marker.
+// One MCU row's restart interval as copy_interval gave it, what stands after it, and whether decoding the row
+// ended on that marker.
 struct RowInterval {
-  RowStarts starts{};
   std::vector<BYTE> bytes;
   size_t marker = 0;
   Boundary after = Boundary::Bad;
   bool reached = false;
 };
 
-// The strips a batch reaches beyond each component's current one, held locked while it lasts.
-struct StripsAhead {
-  std::vector<std::pair<int, int>> held;  // slot, strip
-  ~StripsAhead() {
-    for (const auto& [slot, strip] : held) UnlockStrip(slot, strip);
-  }
-};
-
-// Where rows first ... first + n - 1 go, for the largest n <= wanted whose strips are in memory (at least 1).
-int plan_rows(const McuShape& shape, int first, int wanted, std::vector<RowInterval>& rows, StripsAhead& ahead) {
-  RowStarts starts = current_row_starts(shape);
-  int strip[4], strip_end[4];  // the strip each component is in, and the MCU row where it changes strips
-  for (int i = 0; i < Sp.Ns; ++i) {
-    strip[i] = Sp.ScanComponent[i].StripCount;
-    strip_end[i] = Sp.ScanComponent[i].rMDUcount;
-  }
-  rows[0].starts = starts;
-  for (int n = 1; n < wanted; ++n) {
-    for (int i = 0; i < Sp.Ns; ++i) {
-      starts[i] += mcu_row_bytes(shape, i);
-      if (first + n < strip_end[i]) continue;
-      const int c = Sp.ScanComponent[i].component;
-      starts[i] = lock_strip_ahead(c, ++strip[i]);
-      if (!starts[i]) return n;
-      ahead.held.emplace_back(c, strip[i]);
-      strip_end[i] += Sp.ScanComponent[i].rMDUstrip;
-    }
-    rows[n].starts = starts;
-  }
-  return wanted;
-}
-
-// Decodes rows[0 ... count - 1] side by side.
-void decode_rows_in_parallel(const McuShape& shape, int per_row, std::vector<RowInterval>& rows, int count) {
+// Decodes rows[0 ... count - 1], starting at starts[0 ... count - 1], side by side.
+void decode_rows_in_parallel(const McuShape& shape, int per_row, const std::vector<RowStarts>& starts,
+                             std::vector<RowInterval>& rows, int count) {
   run_parallel(count, [&](int r) {
     IntervalReader reader{rows[r].bytes.data()};
     pred = {};
-    for (int x = 0; x < per_row; ++x) decode_mcu(shape, rows[r].starts, x, [&](int c) { decode_block(reader, c); });
+    for (int x = 0; x < per_row; ++x) decode_mcu(shape, starts[r], x, [&](int c) { decode_block(reader, c); });
     rows[r].reached = reader.point == rows[r].marker;
   });
 }
@@ -215,6 +182,7 @@ WORD Decode_Scan() {
   const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
   const bool parallel = huffman && JIfo.RI == per_row && codec_threads() > 1;
   std::vector<RowInterval> intervals(parallel ? 16 * codec_threads() : 0);
+  std::vector<RowStarts> starts(intervals.size());
   long since_restart = 0;
   int ScanNo = 1;
   // Moves each component on to its next strip where `row` begins one: false after a message.
@@ -235,8 +203,8 @@ WORD Decode_Scan() {
     if (parallel) {
       // The next rows whose strips are in memory, up to the first interval not followed by a restart.
       StripsAhead ahead;
-      const int end = row + plan_rows(shape, row, std::min<int>(rows - row, static_cast<int>(intervals.size())),
-                                      intervals, ahead);
+      const int end = row + ahead.reach(strip_walks(shape, row).data(), Sp.Ns,
+                                        std::min<int>(rows - row, static_cast<int>(intervals.size())), starts);
       int count = 0;
       while (row + count < end) {
         RowInterval& interval = intervals[count++];
@@ -246,7 +214,7 @@ WORD Decode_Scan() {
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
         restart_reader(huffman);
       }
-      decode_rows_in_parallel(shape, per_row, intervals, count);
+      decode_rows_in_parallel(shape, per_row, starts, intervals, count);
       for (int k = 0; k < count; ++k) {
         if (k > 0 && (escape_pressed() || !change_strips(row + k))) return fail(false);
         meter_move(row + k + 1);
@@ -259,7 +227,8 @@ WORD Decode_Scan() {
       row += count - 1;
       continue;
     }
-    const RowStarts starts = current_row_starts(shape);
+    const std::array<StripWalk, 4> walks = strip_walks(shape, row);
+    const RowStarts here = {walks[0].row, walks[1].row, walks[2].row, walks[3].row};
     for (int x = 0; x < per_row; ++x) {
       if (mid_row_restarts && since_restart == JIfo.RI) {
         const Boundary b = look_at_boundary();
@@ -269,7 +238,7 @@ WORD Decode_Scan() {
         restart_reader(huffman);
         since_restart = 0;
       }
-      decode_mcu(shape, starts, x, [huffman](int c) {
+      decode_mcu(shape, here, x, [huffman](int c) {
         if (huffman)
           decode_block(c);
         else

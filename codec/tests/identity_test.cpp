@@ -268,7 +268,8 @@ TEST_F(DamagedFileThreads, DecodeAlikeOnAnyNumberOfThreads) {
           damaged[at] = 0xFF;
           break;
         case 2:
-          damaged.erase(damaged.begin() + static_cast<long>(at), damaged.begin() + static_cast<long>(std::min(at + 2, damaged.size())));
+          damaged.erase(damaged.begin() + static_cast<long>(at),
+                        damaged.begin() + static_cast<long>(std::min(at + 2, damaged.size())));
           break;
         default:
           damaged.resize(at);
