@@ -5,8 +5,8 @@
 // Both forms of the block and colour arithmetic (plain and vector) must match them, and so must 1, 2 and 4
 // threads.
 // Setting TAVRIN_IDENTITY_WRITE=FILE writes the current hashes to FILE instead of comparing.
-// Damaged files, too, decode alike on any number of threads: the same picture or none, the same messages and
-// the same status steps.
+// Damaged files, too, decode alike on any number of threads, and a job stopped by Esc at any status step ends
+// alike: the same picture or file or none, the same messages and the same status steps.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -138,15 +138,15 @@ TEST_P(CodecIdentity, EveryFileAndDecodedPictureMatchesItsGoldenHash) {
   if (const char* out = std::getenv("TAVRIN_IDENTITY_WRITE")) std::ofstream(out) << current.str();
 }
 
-// ---- Damaged files on several threads --------------------------------------------------------------
+// ---- Damaged files and Esc on several threads -----------------------------------------------------
 
-// Everything a decoding shows: whether it gave a picture, the picture, the messages and every status step.
-struct Decoding {
+// Everything a job shows: whether it worked, the picture or file it made, the messages and every status step.
+struct Outcome {
   bool ok;
-  uint64_t picture;
+  uint64_t made;
   std::vector<int> messages;
   std::vector<std::array<LPARAM, 3>> steps;
-  bool operator==(const Decoding&) const = default;
+  bool operator==(const Outcome&) const = default;
 };
 
 std::vector<std::array<LPARAM, 3>>* recorded_steps = nullptr;
@@ -156,7 +156,7 @@ void record_step(UINT message, WPARAM wParam, LPARAM lParam) {
   if (recorded_steps->size() == escape_at_step) request_job_abort();
 }
 
-class DamagedFileThreads : public JobTest {
+class ThreadedJobs : public JobTest {
  protected:
   void TearDown() override {
     set_status_observer(nullptr);
@@ -165,25 +165,37 @@ class DamagedFileThreads : public JobTest {
     JobTest::TearDown();
   }
 
-  Decoding decode_with(const std::vector<uint8_t>& bytes, int threads) {
-    const std::string path = temp_path("damaged.jif");
-    write_file(path, bytes);
+  // Runs job() (true when it worked) on `threads` threads; made() tells what it made.
+  template <class Job, class Made>
+  Outcome run_with(int threads, Job job, Made made) {
     set_codec_threads(threads);
     recorded_messages().clear();
-    Decoding d{};
-    recorded_steps = &d.steps;
+    Outcome o{};
+    recorded_steps = &o.steps;
     set_status_observer(record_step);
-    Picture picture;
-    d.ok = decompress(path, &picture) > 0;
+    o.ok = job();
     set_status_observer(nullptr);
-    d.picture = d.ok ? fnv1a(picture.bytes) : 0;
-    d.messages = message_ids();
+    o.made = o.ok ? made() : 0;
+    o.messages = message_ids();
     free_images();
-    return d;
+    return o;
+  }
+
+  Outcome decode_with(const std::vector<uint8_t>& bytes, int threads) {
+    const std::string path = temp_path("damaged.jif");
+    write_file(path, bytes);
+    Picture picture;
+    return run_with(threads, [&] { return decompress(path, &picture) > 0; }, [&] { return fnv1a(picture.bytes); });
+  }
+
+  Outcome compress_with(const Picture& picture, const JobOptions& options, int threads) {
+    const std::string path = temp_path("threads.jif");
+    return run_with(threads, [&] { return compress(picture, options, path) > 0; },
+                    [&] { return fnv1a(file_bytes(path)); });
   }
 
   void expect_alike(const std::vector<uint8_t>& bytes, const std::string& what) {
-    const Decoding one = decode_with(bytes, 1);
+    const Outcome one = decode_with(bytes, 1);
     for (int threads : {2, 3}) EXPECT_TRUE(decode_with(bytes, threads) == one) << what << ", " << threads << " threads";
   }
 };
@@ -209,7 +221,22 @@ size_t scan_data_start(const std::vector<uint8_t>& file) {
   return file.size();
 }
 
-TEST_F(DamagedFileThreads, DecodeAlikeOnAnyNumberOfThreads) {
+TEST_F(ThreadedJobs, CompressionsStoppedByEscAtAnyStepEndAlike) {
+  for (const bool colour : {true, false}) {
+    const Picture picture = corpus_picture(360, 192, colour, 3);
+    const JobOptions options{kSequential, 0, colour ? 1 : 0, colour ? 1 : 0, 20};
+    const size_t steps = compress_with(picture, options, 1).steps.size();
+    for (escape_at_step = 1; escape_at_step <= steps; escape_at_step += 1 + steps / 12) {
+      const Outcome one = compress_with(picture, options, 1);
+      for (int threads : {2, 3})
+        EXPECT_TRUE(compress_with(picture, options, threads) == one)
+            << (colour ? "colour" : "grey") << " with Esc at step " << escape_at_step << ", " << threads << " threads";
+    }
+    escape_at_step = 0;
+  }
+}
+
+TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
   struct Case {
     bool colour;
     int hor, ver, level;
