@@ -2,6 +2,9 @@
 // width); in colour each component has its own scan, and the Y and U scans end with a restart marker.
 #include "dpcm.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "JPEG.h"
 #include "YUV.h"
 #include "arith.h"
@@ -14,10 +17,14 @@
 #include "mdib.h"
 #include "message.h"
 #include "scan.h"
+#include "strips_ahead.h"
+#include "threads.h"
 
 namespace {
 
 constexpr int kMsgNotJif = 10040;
+// Samples of the rows coded side by side at a time.
+constexpr int kParallelSamples = 1 << 18;
 
 struct tagCurrentINFO {
   WORD ROW;  // rows finished in the current strip
@@ -81,6 +88,24 @@ DWORD total_strips(int components) {
   return total;
 }
 
+// Huffman-codes `count` rows of `width` samples of component c, row r at starts[r][0] and each a whole restart
+// interval, into bytes[].
+void code_rows_in_parallel(int c, size_t width, int count, const std::vector<RowStarts>& starts,
+                           std::vector<std::vector<BYTE>>& bytes) {
+  run_parallel(count, [&](int r) {
+    bytes[r].clear();
+    huffman_row_bytes = &bytes[r];
+    reset_bit_writer();
+    set_predictors(128);
+    for (size_t x = 0; x < width; ++x) {
+      zz[0] = starts[r][0][x];
+      encode_dc(c);
+    }
+    ajust_byte();
+    huffman_row_bytes = nullptr;
+  });
+}
+
 }  // namespace
 
 WORD dpcmm(int16_t* result) {
@@ -95,6 +120,11 @@ WORD dpcmm(int16_t* result) {
   meter_reset();
   meter_start(range);
   DWORD strips_done = 0;
+  // With more than one thread and a restart at every row, the rows of the next strips in memory are coded side by
+  // side, then stored in order with Esc, the strip locks, restart markers and meter of one strip at a time.
+  const bool parallel = huffman && rstline == 1 && codec_threads() > 1;
+  std::vector<std::vector<BYTE>> row_bytes;
+  std::vector<RowStarts> starts;
   for (int c = 0; c < components; ++c) {
     if (!put_lossless_header(components)) return Off;
     if (huffman) Init_H_Coder(colour ? 1 : 0);
@@ -102,7 +132,8 @@ WORD dpcmm(int16_t* result) {
     set_predictors(128);
     int restarts = 0;
     const size_t width = IMG[c].col;
-    for (int j = 0; j <= IMG[c].StripCount; ++j) {
+    const size_t wanted = kParallelSamples / width;
+    for (int j = 0, batch_end = 0, batch_row = 0; j <= IMG[c].StripCount; ++j) {
       if (escape_pressed()) {
         meter_move(range + 1);
         return Off;
@@ -113,6 +144,36 @@ WORD dpcmm(int16_t* result) {
         return Off;
       }
       const int rows = strip_rows(c, j);
+      if (parallel) {
+        // The rows of this strip and of whole strips ahead, coded at its lock; stored strip by strip.
+        StripsAhead ahead;
+        if (j >= batch_end) {
+          size_t want = rows;
+          for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k)
+            want += strip_rows(c, k);
+          row_bytes.resize(std::max(row_bytes.size(), want));
+          starts.resize(row_bytes.size());
+          const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, width};
+          const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
+          code_rows_in_parallel(c, width, count, starts, row_bytes);
+          batch_row = 0;
+          batch_end = j + 1;
+          for (int coded = rows; coded < count; ++batch_end) coded += strip_rows(c, batch_end);
+        }
+        for (int r = 0; r < rows; ++r, ++batch_row) {
+          const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
+          bool ok = true;
+          for (BYTE byte : row_bytes[batch_row]) ok = ok && put_code_byte(byte);
+          if (!ok || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) {
+            UnlockStrip(c, j);
+            meter_move(range + 1);
+            return Off;
+          }
+        }
+        UnlockStrip(c, j);
+        meter_move(++strips_done);
+        continue;
+      }
       tagCurrentINFO cur{0, 0, 0};
       if (colour) set_predictors(128);
       int16_t& p = predictor(c);

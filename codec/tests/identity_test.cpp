@@ -222,18 +222,20 @@ size_t scan_data_start(const std::vector<uint8_t>& file) {
 }
 
 TEST_F(ThreadedJobs, CompressionsStoppedByEscAtAnyStepEndAlike) {
-  for (const bool colour : {true, false}) {
-    const Picture picture = corpus_picture(360, 192, colour, 3);
-    const JobOptions options{kSequential, 0, colour ? 1 : 0, colour ? 1 : 0, 20};
-    const size_t steps = compress_with(picture, options, 1).steps.size();
-    for (escape_at_step = 1; escape_at_step <= steps; escape_at_step += 1 + steps / 12) {
-      const Outcome one = compress_with(picture, options, 1);
-      for (int threads : {2, 3})
-        EXPECT_TRUE(compress_with(picture, options, threads) == one)
-            << (colour ? "colour" : "grey") << " with Esc at step " << escape_at_step << ", " << threads << " threads";
+  for (const int8_t process : {kSequential, kLossless})
+    for (const bool colour : {true, false}) {
+      const Picture picture = corpus_picture(360, 192, colour, 3);
+      const JobOptions options{process, 0, colour ? 1 : 0, colour ? 1 : 0, 20};
+      const size_t steps = compress_with(picture, options, 1).steps.size();
+      for (escape_at_step = 1; escape_at_step <= steps; escape_at_step += 1 + steps / 12) {
+        const Outcome one = compress_with(picture, options, 1);
+        for (int threads : {2, 3})
+          EXPECT_TRUE(compress_with(picture, options, threads) == one)
+              << (process == kLossless ? "lossless " : "") << (colour ? "colour" : "grey") << " with Esc at step "
+              << escape_at_step << ", " << threads << " threads";
+      }
+      escape_at_step = 0;
     }
-    escape_at_step = 0;
-  }
 }
 
 TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
