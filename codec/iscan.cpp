@@ -1,9 +1,9 @@
 // The sequential decoder: MCU rows into the working images, restart markers looked for between rows (or between
 // MCUs when a foreign file's interval is not a whole row). Any input ends with a message, never out of bounds.
 // When every MCU row of a Huffman scan is its own restart interval and there is more than one thread, this thread
-// copies the intervals of the rows in the locked strips out of the window, the rows are decoded side by side, and
-// then this thread accounts for them in order exactly as for rows decoded one by one: Esc, meter, what stands
-// after each interval. Rows decoded past a failure are never shown.
+// copies the intervals of the next rows out of the window, the rows are decoded side by side (into strips ahead
+// held in memory meanwhile), and then this thread accounts for them in order exactly as for rows decoded one by
+// one: Esc, strip changes, meter, what stands after each interval. Rows decoded past a failure are never shown.
 #include <algorithm>
 #include <array>
 #include <cstring>
