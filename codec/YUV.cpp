@@ -400,35 +400,61 @@ void rgb_row(const BYTE* r, const BYTE* g, const BYTE* b, int w, BYTE* o) {
   for (int c = 0; c < w; ++c, o += 3) o[0] = r[c], o[1] = g[c], o[2] = b[c];
 }
 
+// One row of the inverse: its plane rows, the chroma spread to every pixel, and the pixels.
+struct InverseRow {
+  const BYTE* planes[3];
+  std::vector<BYTE> u, v, out;
+  explicit InverseRow(int w) : planes{}, u(w), v(w), out(3 * static_cast<size_t>(w)) {}
+};
+
+// Rows are converted in batches (side by side with more than one thread) whose rows after the first change no
+// strip; Esc, strip changes with the meter, and storing stay on this thread in the order of one row at a time.
 bool colour_inverse(LONG image, int w, int h) {
   const int hy = JIfo.SubHorY, vy = JIfo.SubVerY;
   const int hu = JIfo.SubHorU, vu = JIfo.SubVerU, hv = JIfo.SubHorV, vv = JIfo.SubVerV;
   PlaneCursor planes[3];
   bool ok = true;
   for (int c = 0; c < 3 && ok; ++c) ok = planes[c].open(kSlots[c]);
-  std::vector<BYTE> out(3 * static_cast<size_t>(w)), u(w), v(w);
-  const BYTE* rows[3] = {nullptr, nullptr, nullptr};
+  const int batch = codec_threads() > 1 ? 8 * codec_threads() : 1;
+  std::vector<InverseRow> rows(std::min(batch, h), InverseRow(w));
+  const BYTE* current[3] = {nullptr, nullptr, nullptr};
   const auto convert = colour_model == ColourModel::Rgb ? rgb_row : colour_model == ColourModel::Jfif ? jfif_row : jif_row;
   meter_reset();
   meter_start(h);
-  for (int r = 0; r < h && ok; ++r) {
-    if (escape_pressed()) {
-      ok = false;
-      break;
-    }
-    const bool takes[3] = {true, r % vy < vu, r % vy < vv};
-    for (int c = 0; c < 3 && ok; ++c) {
-      if (!takes[c] && rows[c]) continue;  // vertical repetition
-      const int strip_before = planes[c].strip;
-      rows[c] = planes[c].next_row();
-      ok = rows[c] != nullptr;
-      if (ok && c == 0 && planes[0].strip != strip_before) meter_move(r);
+  for (int first = 0; first < h && ok;) {
+    int count = 0;
+    for (; count < batch && first + count < h && ok; ++count) {
+      const int r = first + count;
+      const bool takes[3] = {true, r % vy < vu, r % vy < vv};
+      if (count == 0) {
+        ok = !escape_pressed();
+      } else {
+        bool strip_change = false;
+        for (int c = 0; c < 3; ++c)
+          strip_change = strip_change || (takes[c] && planes[c].row == strip_rows(planes[c].slot, planes[c].strip));
+        if (strip_change) break;
+      }
+      for (int c = 0; c < 3 && ok; ++c) {
+        if (!takes[c] && current[c]) continue;  // vertical repetition
+        const int strip_before = planes[c].strip;
+        current[c] = planes[c].next_row();
+        ok = current[c] != nullptr;
+        if (ok && c == 0 && planes[0].strip != strip_before) meter_move(r);
+      }
+      std::copy(current, current + 3, rows[count].planes);
     }
     if (!ok) break;
-    spread_chroma(rows[1], hu, hy, w, u.data());
-    spread_chroma(rows[2], hv, hy, w, v.data());
-    convert(rows[0], u.data(), v.data(), w, out.data());
-    if (!write_row(image, r, out.data(), out.size())) ok = false;
+    run_parallel(count, [&](int k) {
+      InverseRow& row = rows[k];
+      spread_chroma(row.planes[1], hu, hy, w, row.u.data());
+      spread_chroma(row.planes[2], hv, hy, w, row.v.data());
+      convert(row.planes[0], row.u.data(), row.v.data(), w, row.out.data());
+    });
+    for (int k = 0; k < count && ok; ++k) {
+      if (k > 0 && escape_pressed()) ok = false;
+      else if (!write_row(image, first + k, rows[k].out.data(), rows[k].out.size())) ok = false;
+    }
+    first += count;
   }
   meter_move(h + 1);
   for (PlaneCursor& p : planes) p.close();

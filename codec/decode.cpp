@@ -1,5 +1,7 @@
 // The Huffman decoder. Must match the encoder bit for bit, and must survive any input: every table index is
 // checked, a code is at most 16 bits, and every loop advances through the block or the data.
+// One reader serves two sources: the code buffer's window, refilled from the file on the program's thread, and a
+// restart interval's bytes copied out of it for a worker thread, with a reader state of its own.
 #include "decode.h"
 
 #include <cstring>
@@ -12,22 +14,61 @@ int16_t ByteCnt;
 
 namespace {
 
-BYTE fetch_byte() {
-  if (CodeBufPoint >= kCodeWindow) data_get();
-  return Codep[CodeBufPoint++];
-}
+// The code buffer's window; the reader state is the program's (beef, ByteCnt, markersign).
+struct WindowSource {
+  BYTE& current() { return beef; }
+  int16_t& left() { return ByteCnt; }
+  char& marker() { return markersign; }
+  BYTE fetch() {
+    if (CodeBufPoint >= kCodeWindow) data_get();
+    return Codep[CodeBufPoint++];
+  }
+  // The byte after a fetched 0xFF. A 0xFF that ends the window stays in front of the refilled window, so that a
+  // marker can be left standing on it.
+  BYTE fetch_after_ff() {
+    if (CodeBufPoint >= kCodeWindow) {
+      refill_code_window(kCodeWindow - 1);
+      CodeBufPoint = 1;
+    }
+    return Codep[CodeBufPoint++];
+  }
+  void back_to_marker() { CodeBufPoint = static_cast<WORD>(CodeBufPoint - 2); }
+  // The bytes ahead that are in hand, which take() and skip() step over without a refill.
+  const BYTE* ahead() { return Codep + CodeBufPoint; }
+  size_t bytes_ahead() { return kCodeWindow - CodeBufPoint; }
+  BYTE take() { return Codep[CodeBufPoint++]; }
+  void skip(int n) { CodeBufPoint = static_cast<WORD>(CodeBufPoint + n); }
+};
 
-// The reader's next bits without reading them: the bits left in beef, then up to three whole bytes of the window
-// before the first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
+// An interval's bytes; its marker and one more byte stand behind them, so the reader stops there.
+struct IntervalSource {
+  IntervalReader& r;
+  BYTE& current() { return r.beef; }
+  int16_t& left() { return r.left; }
+  char& marker() { return r.marker; }
+  BYTE fetch() { return r.bytes[r.point++]; }
+  BYTE fetch_after_ff() { return r.bytes[r.point++]; }
+  void back_to_marker() { r.point -= 2; }
+  const BYTE* ahead() { return r.bytes + r.point; }
+  static size_t bytes_ahead() { return 3; }
+  BYTE take() { return r.bytes[r.point++]; }
+  void skip(int n) { r.point += static_cast<size_t>(n); }
+};
+
+// The reader's next bits without reading them: the bits left in the current byte, then up to three whole bytes
+// ahead before the first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
 struct Peek {
   uint32_t bits;
   int count;
 };
 
-Peek peek_bits() {
-  Peek p{ByteCnt > 0 ? (static_cast<uint32_t>(beef) << 24) & (~0u << (32 - ByteCnt)) : 0u, ByteCnt};
-  if (CodeBufPoint + 3 <= kCodeWindow) {
-    const BYTE* q = Codep + CodeBufPoint;
+template <class Source>
+Peek peek_bits(Source& s) {
+  const int left = s.left();
+  Peek p{left > 0 ? (static_cast<uint32_t>(s.current()) << 24) & (~0u << (32 - left)) : 0u, left};
+  const BYTE* q = s.ahead();
+  const size_t available = s.bytes_ahead();
+  if (available >= 3) {
     const int plain = q[0] == 0xFF ? 0 : q[1] == 0xFF ? 1 : q[2] == 0xFF ? 2 : 3;
     const uint32_t bytes = static_cast<uint32_t>(q[0]) << 24 | static_cast<uint32_t>(q[1]) << 16 |
                            static_cast<uint32_t>(q[2]) << 8;
@@ -35,24 +76,67 @@ Peek peek_bits() {
     p.count += 8 * plain;
     return p;
   }
-  for (WORD i = CodeBufPoint; i < kCodeWindow && p.count <= 16 && Codep[i] != 0xFF; ++i) {
-    p.bits |= static_cast<uint32_t>(Codep[i]) << (24 - p.count);
+  for (size_t i = 0; i < available && p.count <= 16 && q[i] != 0xFF; ++i) {
+    p.bits |= static_cast<uint32_t>(q[i]) << (24 - p.count);
     p.count += 8;
   }
   return p;
 }
 
-// Takes n peeked bits (n <= the peeked count), leaving the state nextbit would leave after n calls.
-void consume_bits(int n) {
-  if (n <= ByteCnt) {
-    beef = static_cast<BYTE>(beef << n);
-    ByteCnt = static_cast<int16_t>(ByteCnt - n);
+// Takes n peeked bits (n <= the peeked count), leaving the state next_bit would leave after n calls.
+template <class Source>
+void consume_bits(Source& s, int n) {
+  if (n <= s.left()) {
+    s.current() = static_cast<BYTE>(s.current() << n);
+    s.left() = static_cast<int16_t>(s.left() - n);
     return;
   }
-  n -= ByteCnt;
-  for (; n > 8; n -= 8) ++CodeBufPoint;
-  beef = static_cast<BYTE>(Codep[CodeBufPoint++] << n);
-  ByteCnt = static_cast<int16_t>(8 - n);
+  n -= s.left();
+  const int whole = (n - 1) / 8;
+  s.skip(whole);
+  n -= 8 * whole;
+  s.current() = static_cast<BYTE>(s.take() << n);
+  s.left() = static_cast<int16_t>(8 - n);
+}
+
+template <class Source>
+int next_bit(Source& s) {
+  if (s.left() == 0) {
+    s.current() = s.fetch();
+    s.left() = 8;
+    if (s.current() == 0xFF) {
+      const BYTE next = s.fetch_after_ff();
+      if (next != 0x00) {
+        s.back_to_marker();
+        s.current() = next;
+        s.marker() = 'y';
+        s.left() = 0;
+        return 0;
+      }
+    }
+  }
+  const int bit = s.current() >> 7;
+  s.current() = static_cast<BYTE>(s.current() << 1);
+  --s.left();
+  return bit;
+}
+
+template <class Source>
+int receive_bits(Source& s, int n) {
+  if (s.marker() != 'y' && n > 0) {
+    const Peek p = peek_bits(s);
+    if (n <= p.count) {
+      consume_bits(s, n);
+      return static_cast<int>(p.bits >> (32 - n));
+    }
+  }
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    const int bit = next_bit(s);
+    if (s.marker() == 'y') break;
+    v = 2 * v + bit;
+  }
+  return v;
 }
 
 // The bit-by-bit rule over any bit source: the symbol, -1 for an invalid code, or kStopped when next_bit had no
@@ -84,50 +168,85 @@ int match_code(int ml, const int16_t* mincode, const int16_t* maxcode, const int
   return hval[index];
 }
 
+template <class Source>
+int decode_bit_by_bit(Source& s, int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr,
+                      const uint8_t* hval) {
+  const int answer = match_code(ml, mincode, maxcode, valptr, hval, [&] {
+    const int bit = next_bit(s);
+    return s.marker() == 'y' ? -1 : bit;
+  });
+  return answer == kStopped ? -1 : answer;
+}
+
+template <class Source>
+int symbol(Source& s, const HuffmanDecodeTable& table) {
+  if (s.marker() != 'y') {
+    const Peek p = peek_bits(s);
+    const unsigned entry = table.lookup[p.bits >> (32 - kLookupBits)];
+    const int length = static_cast<int>(entry >> 9);
+    if (length != 0 && length <= p.count) {
+      consume_bits(s, length);
+      return static_cast<int>(entry & 0x1FF) - 1;
+    }
+  }
+  return decode_bit_by_bit(s, *table.ml, table.mincode, table.maxcode, table.valptr, table.hval);
+}
+
+template <class Source>
+int dc_of(Source& s, int c) {
+  int16_t& p = predictor(c);
+  zz[0] = p;
+  const int size = symbol(s, *dc_table_of[c]);
+  if (size < 0 || size > 16) return 0;
+  const int bits = receive_bits(s, size);
+  if (s.marker() == 'y') return 0;
+  zz[0] = p = static_cast<int16_t>(p + extend(bits, size));
+  return 1;
+}
+
+template <class Source>
+int ac_of(Source& s, int c) {
+  std::memset(zz + 1, 0, 63 * sizeof zz[0]);
+  const HuffmanDecodeTable& tables = *ac_table_of[c];
+  for (int k = 1;;) {
+    const int rs = symbol(s, tables);
+    if (rs < 0) return 0;
+    const int r = rs >> 4, size = rs & 15;
+    if (size == 0) {
+      if (r != 15) return 1;  // end of block
+      if (k + 16 > 64) return 1;
+      k += 16;
+      continue;
+    }
+    k += r;
+    if (k > 63) return 1;
+    const int bits = receive_bits(s, size);
+    if (s.marker() == 'y') return 0;
+    zz[k] = extend(bits, size);
+    if (k == 63) return 1;
+    ++k;
+  }
+}
+
+template <class Source>
+int block_of(Source& s, int c) {
+  if (!dc_of(s, c)) {
+    std::memset(zz + 1, 0, 63 * sizeof zz[0]);
+    return 0;
+  }
+  return ac_of(s, c);
+}
+
 }  // namespace
 
 int nextbit() {
-  if (ByteCnt == 0) {
-    beef = fetch_byte();
-    ByteCnt = 8;
-    if (beef == 0xFF) {
-      // A 0xFF that ends the window stays in front of the refilled window, so that a marker can be left
-      // standing on it.
-      if (CodeBufPoint >= kCodeWindow) {
-        refill_code_window(kCodeWindow - 1);
-        CodeBufPoint = 1;
-      }
-      const BYTE next = Codep[CodeBufPoint++];
-      if (next != 0x00) {
-        CodeBufPoint = static_cast<WORD>(CodeBufPoint - 2);
-        beef = next;
-        markersign = 'y';
-        ByteCnt = 0;
-        return 0;
-      }
-    }
-  }
-  const int bit = beef >> 7;
-  beef = static_cast<BYTE>(beef << 1);
-  --ByteCnt;
-  return bit;
+  WindowSource s;
+  return next_bit(s);
 }
 
 int receive(int s) {
-  if (markersign != 'y' && s > 0) {
-    const Peek p = peek_bits();
-    if (s <= p.count) {
-      consume_bits(s);
-      return static_cast<int>(p.bits >> (32 - s));
-    }
-  }
-  int v = 0;
-  for (int i = 0; i < s; ++i) {
-    const int bit = nextbit();
-    if (markersign == 'y') break;
-    v = 2 * v + bit;
-  }
-  return v;
+  WindowSource source;
+  return receive_bits(source, s);
 }
 
 int16_t extend(int v, int s) {
@@ -136,11 +255,8 @@ int16_t extend(int v, int s) {
 }
 
 int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval) {
-  const int answer = match_code(ml, mincode, maxcode, valptr, hval, [] {
-    const int bit = nextbit();
-    return markersign == 'y' ? -1 : bit;
-  });
-  return answer == kStopped ? -1 : answer;
+  WindowSource s;
+  return decode_bit_by_bit(s, ml, mincode, maxcode, valptr, hval);
 }
 
 void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup) {
@@ -154,56 +270,47 @@ void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup) {
 }
 
 int decode_symbol(const HuffmanDecodeTable& table) {
-  if (markersign != 'y') {
-    const Peek p = peek_bits();
-    const unsigned entry = table.lookup[p.bits >> (32 - kLookupBits)];
-    const int length = static_cast<int>(entry >> 9);
-    if (length != 0 && length <= p.count) {
-      consume_bits(length);
-      return static_cast<int>(entry & 0x1FF) - 1;
-    }
-  }
-  return decode(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval);
+  WindowSource s;
+  return symbol(s, table);
 }
 
 int decode_dc(int c) {
-  int16_t& p = predictor(c);
-  zz[0] = p;
-  const int s = decode_symbol(*dc_table_of[c]);
-  if (s < 0 || s > 16) return 0;
-  const int bits = receive(s);
-  if (markersign == 'y') return 0;
-  zz[0] = p = static_cast<int16_t>(p + extend(bits, s));
-  return 1;
+  WindowSource s;
+  return dc_of(s, c);
 }
 
 int decode_ac(int c) {
-  std::memset(zz + 1, 0, 63 * sizeof zz[0]);
-  const HuffmanDecodeTable& tables = *ac_table_of[c];
-  for (int k = 1;;) {
-    const int symbol = decode_symbol(tables);
-    if (symbol < 0) return 0;
-    const int r = symbol >> 4, s = symbol & 15;
-    if (s == 0) {
-      if (r != 15) return 1;  // end of block
-      if (k + 16 > 64) return 1;
-      k += 16;
-      continue;
-    }
-    k += r;
-    if (k > 63) return 1;
-    const int bits = receive(s);
-    if (markersign == 'y') return 0;
-    zz[k] = extend(bits, s);
-    if (k == 63) return 1;
-    ++k;
-  }
+  WindowSource s;
+  return ac_of(s, c);
 }
 
 int decode_block(int c) {
-  if (!decode_dc(c)) {
-    std::memset(zz + 1, 0, 63 * sizeof zz[0]);
-    return 0;
+  WindowSource s;
+  return block_of(s, c);
+}
+
+int decode_block(IntervalReader& reader, int c) {
+  IntervalSource s{reader};
+  return block_of(s, c);
+}
+
+size_t copy_interval(std::vector<BYTE>& bytes) {
+  bytes.clear();
+  for (;;) {
+    if (CodeBufPoint >= kCodeWindow) data_get();
+    const BYTE* from = Codep + CodeBufPoint;
+    const size_t in_window = kCodeWindow - CodeBufPoint;
+    const BYTE* ff = static_cast<const BYTE*>(std::memchr(from, 0xFF, in_window));
+    const size_t plain = ff ? static_cast<size_t>(ff - from) : in_window;
+    bytes.insert(bytes.end(), from, from + plain);
+    CodeBufPoint = static_cast<WORD>(CodeBufPoint + plain);
+    if (!ff) continue;
+    if (CodeBufPoint + 1 >= kCodeWindow) refill_code_window(CodeBufPoint);  // as the reader keeps the 0xFF
+    if (Codep[CodeBufPoint + 1] != 0x00) break;
+    bytes.insert(bytes.end(), {BYTE{0xFF}, BYTE{0x00}});
+    CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
   }
-  return decode_ac(c);
+  const size_t marker = bytes.size();
+  bytes.insert(bytes.end(), {BYTE{0xFF}, Codep[CodeBufPoint + 1], BYTE{0x00}});
+  return marker;
 }

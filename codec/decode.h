@@ -2,9 +2,12 @@
 // A marker is never read past: once met, the reader answers every call by finding it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "hut.h"
+#include "windows.h"
 
 extern int16_t ByteCnt;  // bits left in beef; 0 makes the reader fetch the next byte
 
@@ -21,8 +24,25 @@ int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t
 int decode_symbol(const HuffmanDecodeTable& table);
 // Fills table.lookup-sized `lookup` from the table's code arrays.
 void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup);
-// One block of component c (0-2, by the tables select_decoder_tables gave it) into zz. Each returns 1, or 0 when the block was given up (a marker or an invalid
-// code); a block given up keeps the predictor as its DC value and zeros elsewhere from that point.
+// One block of component c (0-2, by the tables select_decoder_tables gave it) into zz. Each returns 1, or 0 when
+// the block was given up (a marker or an invalid code); a block given up keeps the predictor as its DC value and
+// zeros elsewhere from that point.
 int decode_dc(int c);
 int decode_ac(int c);
 int decode_block(int c);
+
+// A reader of one restart interval's bytes (from copy_interval) with a state of its own, for a worker thread.
+struct IntervalReader {
+  const BYTE* bytes;
+  size_t point = 0;  // the next byte to read; it stops on the interval's marker
+  BYTE beef = 0;
+  int16_t left = 0;  // bits left in beef
+  char marker = 'n';
+};
+// decode_block from the interval's bytes, with the interval reader's state and this thread's zz and predictors.
+int decode_block(IntervalReader& reader, int c);
+
+// Copies the coded bytes from CodeBufPoint up to the next marker into `bytes` and returns where the marker stands
+// in them; the marker and one byte more follow, so that a reader stops there. The window is refilled where the
+// reader would refill it and CodeBufPoint is left on the marker, as the reader leaves it after the interval.
+size_t copy_interval(std::vector<BYTE>& bytes);

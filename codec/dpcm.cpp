@@ -2,6 +2,7 @@
 // width); in colour each component has its own scan, and the Y and U scans end with a restart marker.
 #include "dpcm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "JPEG.h"
@@ -17,10 +18,13 @@
 #include "message.h"
 #include "parallel_rows.h"
 #include "scan.h"
+#include "strips_ahead.h"
 
 namespace {
 
 constexpr int kMsgNotJif = 10040;
+// Samples of the rows coded side by side at a time.
+constexpr int kParallelSamples = 1 << 18;
 
 struct tagCurrentINFO {
   WORD ROW;  // rows finished in the current strip
@@ -78,6 +82,12 @@ bool read_lossless_header(int c, bool huffman) {
   return false;
 }
 
+DWORD total_strips(int components) {
+  DWORD total = 0;
+  for (int c = 0; c < components; ++c) total += IMG[c].StripCount + 1;
+  return total;
+}
+
 // One row of component c, each sample coded as a DC difference from the one before: 0 when a window write failed.
 WORD code_lossless_row(int c, const BYTE* row, size_t width, bool huffman) {
   for (size_t x = 0; x < width; ++x) {
@@ -85,12 +95,6 @@ WORD code_lossless_row(int c, const BYTE* row, size_t width, bool huffman) {
     if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
   }
   return 1;
-}
-
-DWORD total_strips(int components) {
-  DWORD total = 0;
-  for (int c = 0; c < components; ++c) total += IMG[c].StripCount + 1;
-  return total;
 }
 
 }  // namespace
@@ -107,9 +111,11 @@ WORD dpcmm(int16_t* result) {
   meter_reset();
   meter_start(range);
   DWORD strips_done = 0;
-  // Rows code side by side only when each is a whole restart interval, as in every file written here.
+  // With more than one thread and a restart at every row, the rows of the next strips in memory are coded side by
+  // side, then stored in order with Esc, the strip locks, restart markers and meter of one strip at a time.
   const bool parallel = parallel_row_batch() > 1 && rstline == 1;
   std::vector<std::vector<BYTE>> row_bytes;
+  std::vector<RowStarts> starts;
   for (int c = 0; c < components; ++c) {
     if (!put_lossless_header(components)) return Off;
     if (huffman) Init_H_Coder(colour ? 1 : 0);
@@ -117,7 +123,8 @@ WORD dpcmm(int16_t* result) {
     set_predictors(128);
     int restarts = 0;
     const size_t width = IMG[c].col;
-    for (int j = 0; j <= IMG[c].StripCount; ++j) {
+    const size_t wanted = kParallelSamples / width;
+    for (int j = 0, batch_end = 0, batch_row = 0; j <= IMG[c].StripCount; ++j) {
       if (escape_pressed()) {
         meter_move(range + 1);
         return Off;
@@ -134,13 +141,28 @@ WORD dpcmm(int16_t* result) {
         return Off;
       };
       if (parallel) {
-        code_rows_into_buffers(rows, huffman, row_bytes, [&](int r) {
-          set_predictors(128);
-          code_lossless_row(c, strip + r * width, width, huffman);
-        });
-        for (int r = 0; r < rows; ++r) {
+        // The rows of this strip and of whole strips ahead, coded at its lock; stored strip by strip.
+        StripsAhead ahead;
+        if (j >= batch_end) {
+          size_t want = rows;
+          for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k)
+            want += strip_rows(c, k);
+          row_bytes.resize(std::max(row_bytes.size(), want));
+          starts.resize(row_bytes.size());
+          const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, width};
+          const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
+          code_rows_into_buffers(count, huffman, row_bytes, [&](int r) {
+            set_predictors(128);
+            code_lossless_row(c, starts[r][0], width, huffman);
+          });
+          batch_row = 0;
+          batch_end = j + 1;
+          for (int coded = rows; coded < count; ++batch_end) coded += strip_rows(c, batch_end);
+        }
+        for (int r = 0; r < rows; ++r, ++batch_row) {
           const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
-          if (!put_row(row_bytes[r], huffman) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8))) return fail();
+          if (!put_row(row_bytes[batch_row], huffman) || (!last && !Put_RSTm_Marker_Code(restarts++ % 8)))
+            return fail();
         }
         UnlockStrip(c, j);
         meter_move(++strips_done);

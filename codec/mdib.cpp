@@ -276,6 +276,12 @@ BYTE* LockStrip(int slot, int strip) {
   return p;
 }
 
+BYTE* lock_strip_ahead(int slot, int strip) {
+  if (!slot_in_use(slot) || strip < 0 || strip > IMG[slot].StripCount || IMG[slot].Strip[strip].flag != 1)
+    return nullptr;
+  return static_cast<BYTE*>(GlobalLock(IMG[slot].Strip[strip].h));
+}
+
 void UnlockStrip(int slot, int strip) {
   if (!slot_in_use(slot) || strip < 0 || strip > IMG[slot].StripCount) return;
   tagIMGINFO& img = IMG[slot];

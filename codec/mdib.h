@@ -44,6 +44,10 @@ int AllocIMG(const char* name, int imgtype, DWORD col, DWORD row, int samples, i
 // The strip's rows, or nullptr after a message (once for a strip that could not be written back).
 BYTE* LockStrip(int slot, int strip);
 void UnlockStrip(int slot, int strip);
+// Locks a strip ahead of the current one for a coder that reaches rows in several strips at once: its rows, or
+// nullptr, with no message, when the strip lives in the swap file (whose one buffer is the current strip's) or
+// cannot be locked. Unlocked with UnlockStrip.
+BYTE* lock_strip_ahead(int slot, int strip);
 void FreeIMG(int slot);
 
 // Rows held by strip j of a slot.

@@ -1,11 +1,12 @@
 // The sequential encoder: one scan, one restart interval per MCU row, blocks coded in MCU order (Y blocks row by
 // row, then U, then V). The bytes must equal what the file format fixes; strips only change between MCU rows.
-// With more than one thread the MCU rows of the locked strips are coded side by side, each into a buffer of its
+// With more than one thread the MCU rows of the strips in memory are coded side by side, each into a buffer of its
 // own, and this thread stores them in order with their restart markers, polling Esc and moving the meter exactly
 // as it does row by row.
 #include "scan.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "arith.h"
@@ -17,6 +18,7 @@
 #include "job_status.h"
 #include "mdib.h"
 #include "parallel_rows.h"
+#include "strips_ahead.h"
 
 namespace {
 
@@ -40,9 +42,24 @@ void restart_coder(bool huffman) {
   pred = {};
 }
 
-// The MCU row `row_offset` rows below each component's current one: transforms and entropy coding of its MCUs,
-// without the restart and the closing of the interval. `mdu` holds one MCU.
-WORD code_mcu_row(const tagComponentINFO* comp, int n, int row_offset, int per_row, bool huffman, int16_t* mdu) {
+// Bytes of one MCU row of component c.
+size_t mcu_row_bytes(const tagComponentINFO& k, int c) { return static_cast<size_t>(k.vr) * 8 * IMG[c].col; }
+
+// Each component's walk from its current MCU row, `row` of the scan.
+std::array<StripWalk, 3> strip_walks(const tagComponentINFO* comp, int n, int row) {
+  std::array<StripWalk, 3> walks{};
+  for (int c = 0; c < n; ++c) {
+    const tagComponentINFO& k = comp[c];
+    walks[c] = {c, k.StripCount, k.StripPoint + k.row_in_strip * mcu_row_bytes(k, c), k.RSTcount - row,
+                k.RSTperStrip, mcu_row_bytes(k, c)};
+  }
+  return walks;
+}
+
+// The MCU row at `starts`: transforms and entropy coding of its MCUs, without the restart and the closing of the
+// interval. `mdu` holds one MCU.
+WORD code_mcu_row(const tagComponentINFO* comp, int n, const RowStarts& starts, int per_row, bool huffman,
+                  int16_t* mdu) {
   const uint8_t* tables[3] = {JIfo.QT[0], JIfo.QT[1], JIfo.QT[1]};
   const bool colour = n == 3;
   for (int m = 0; m < per_row; ++m) {
@@ -50,8 +67,7 @@ WORD code_mcu_row(const tagComponentINFO* comp, int n, int row_offset, int per_r
     for (int c = 0; c < n; ++c) {
       const tagComponentINFO& k = comp[c];
       const size_t width = IMG[c].col;
-      const BYTE* mcu = k.StripPoint + static_cast<size_t>(k.vr) * (k.row_in_strip + row_offset) * width * 8 +
-                        static_cast<size_t>(k.hr) * m * 8;
+      const BYTE* mcu = starts[c] + static_cast<size_t>(k.hr) * m * 8;
       for (int a = 0; a < k.vr; ++a)
         for (int b = 0; b < k.hr; ++b, out += 64) forward_block(mcu + 8 * a * width + 8 * b, width, tables[c], out);
     }
@@ -114,9 +130,9 @@ WORD Encode_Scan() {
     if (!(comp[c].StripPoint = LockStrip(c, 0))) return fail();
   if (!colour && escape_pressed()) return fail();
 
-  const bool parallel = parallel_row_batch() > 1;
-  std::vector<std::vector<BYTE>> row_bytes;
-  for (int i = 0; i < rows;) {
+  // Moves each component on to its next strip where row i begins one; a grey picture's meter and Esc go with its
+  // strips. False when the job must end.
+  auto change_strips = [&](int i) {
     for (int c = 0; c < n; ++c) {
       tagComponentINFO& k = comp[c];
       if (i < k.RSTcount) continue;
@@ -124,37 +140,52 @@ WORD Encode_Scan() {
       k.StripPoint = LockStrip(c, ++k.StripCount);
       k.RSTcount += k.RSTperStrip;
       k.row_in_strip = 0;
-      if (!k.StripPoint) return fail();
+      if (!k.StripPoint) return false;
       if (!colour) {
         meter_move(k.StripCount);
-        if (escape_pressed()) return fail();
+        if (escape_pressed()) return false;
       }
     }
-    // Rows first ... end - 1 lie in the strips now locked.
-    const int first = i;
-    int end = i + 1;
+    return true;
+  };
+  // What follows row i's coded bytes.
+  auto end_row = [&](int i) {
+    if (i < rows - 1 && !Put_RSTm_Marker_Code(i % 8)) return false;
+    for (int c = 0; c < n; ++c) ++comp[c].row_in_strip;
+    if (colour) meter_move(i + 1);
+    return true;
+  };
+
+  // With more than one thread, the next rows whose strips are in memory are coded side by side, then stored in
+  // order with the strip changes, Esc and the meter of one row at a time.
+  const bool parallel = parallel_row_batch() > 1;
+  std::vector<std::vector<BYTE>> row_bytes(parallel ? 4 * parallel_row_batch() : 0);
+  std::vector<RowStarts> starts(row_bytes.size());
+  for (int i = 0; i < rows; ++i) {
+    if (!change_strips(i)) return fail();
     if (parallel) {
-      end = std::min(rows, i + parallel_row_batch());
-      for (int c = 0; c < n; ++c) end = std::min(end, comp[c].RSTcount);
-      end = std::max(end, first + 1);  // strips shorter than an MCU row change at every row
-      code_rows_into_buffers(end - first, huffman, row_bytes, [&](int r) {
+      StripsAhead ahead;
+      const int count = ahead.reach(strip_walks(comp, n, i).data(), n,
+                                    std::min(rows - i, static_cast<int>(row_bytes.size())), starts);
+      code_rows_into_buffers(count, huffman, row_bytes, [&](int r) {
         std::vector<int16_t> row_mdu(mdu.size());
-        code_mcu_row(comp, n, r, per_row, huffman, row_mdu.data());
+        code_mcu_row(comp, n, starts[r], per_row, huffman, row_mdu.data());
       });
-    }
-    for (; i < end; ++i) {
-      if (colour && escape_pressed()) return fail();
-      if (parallel) {
-        if (!put_row(row_bytes[i - first], huffman)) return fail();
-      } else {
-        restart_coder(huffman);
-        if (!code_mcu_row(comp, n, 0, per_row, huffman, mdu.data())) return fail();
-        if (!(huffman ? ajust_byte() : flush())) return fail();
+      for (int r = 0; r < count; ++r) {
+        if (r > 0 && !change_strips(i + r)) return fail();
+        if (colour && escape_pressed()) return fail();
+        if (!put_row(row_bytes[r], huffman) || !end_row(i + r)) return fail();
       }
-      if (i < rows - 1 && !Put_RSTm_Marker_Code(i % 8)) return fail();
-      for (int c = 0; c < n; ++c) ++comp[c].row_in_strip;
-      if (colour) meter_move(i + 1);
+      i += count - 1;
+      continue;
     }
+    if (colour && escape_pressed()) return fail();
+    restart_coder(huffman);
+    const std::array<StripWalk, 3> walks = strip_walks(comp, n, i);
+    if (!code_mcu_row(comp, n, {walks[0].row, walks[1].row, walks[2].row}, per_row, huffman, mdu.data()))
+      return fail();
+    if (!(huffman ? ajust_byte() : flush())) return fail();
+    if (!end_row(i)) return fail();
   }
   unlock_all();
   meter_move(range + 1);

@@ -5,15 +5,21 @@
 // Both forms of the block and colour arithmetic (plain and vector) must match them, and so must 1, 2 and 4
 // threads.
 // Setting TAVRIN_IDENTITY_WRITE=FILE writes the current hashes to FILE instead of comparing.
+// Damaged files, too, decode alike on any number of threads, and a job stopped by Esc at any status step ends
+// alike: the same picture or file or none, the same messages and the same status steps.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dct_vector.h"
 #include "job_fixture.h"
+#include "job_status.h"
 #include "mode.h"
 #include "threads.h"
 
@@ -130,6 +136,177 @@ TEST_P(CodecIdentity, EveryFileAndDecodedPictureMatchesItsGoldenHash) {
           }
   }
   if (const char* out = std::getenv("TAVRIN_IDENTITY_WRITE")) std::ofstream(out) << current.str();
+}
+
+// ---- Damaged files and Esc on several threads -----------------------------------------------------
+
+// Everything a job shows: whether it worked, the picture or file it made, the messages and every status step.
+struct Outcome {
+  bool ok;
+  uint64_t made;
+  std::vector<int> messages;
+  std::vector<std::array<LPARAM, 3>> steps;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::vector<std::array<LPARAM, 3>>* recorded_steps = nullptr;
+size_t escape_at_step = 0;  // Esc arrives with this status step; 0 for never
+void record_step(UINT message, WPARAM wParam, LPARAM lParam) {
+  recorded_steps->push_back({static_cast<LPARAM>(message), static_cast<LPARAM>(wParam), lParam});
+  if (recorded_steps->size() == escape_at_step) request_job_abort();
+}
+
+class ThreadedJobs : public JobTest {
+ protected:
+  void TearDown() override {
+    set_status_observer(nullptr);
+    set_codec_threads(0);
+    escape_at_step = 0;
+    JobTest::TearDown();
+  }
+
+  // Runs job() (true when it worked) on `threads` threads; made() tells what it made.
+  template <class Job, class Made>
+  Outcome run_with(int threads, Job job, Made made) {
+    set_codec_threads(threads);
+    recorded_messages().clear();
+    Outcome o{};
+    recorded_steps = &o.steps;
+    set_status_observer(record_step);
+    o.ok = job();
+    set_status_observer(nullptr);
+    o.made = o.ok ? made() : 0;
+    o.messages = message_ids();
+    free_images();
+    return o;
+  }
+
+  Outcome decode_with(const std::vector<uint8_t>& bytes, int threads) {
+    const std::string path = temp_path("damaged.jif");
+    write_file(path, bytes);
+    Picture picture;
+    return run_with(threads, [&] { return decompress(path, &picture) > 0; }, [&] { return fnv1a(picture.bytes); });
+  }
+
+  Outcome compress_with(const Picture& picture, const JobOptions& options, int threads) {
+    const std::string path = temp_path("threads.jif");
+    return run_with(threads, [&] { return compress(picture, options, path) > 0; },
+                    [&] { return fnv1a(file_bytes(path)); });
+  }
+
+  void expect_alike(const std::vector<uint8_t>& bytes, const std::string& what) {
+    const Outcome one = decode_with(bytes, 1);
+    for (int threads : {2, 3}) EXPECT_TRUE(decode_with(bytes, threads) == one) << what << ", " << threads << " threads";
+  }
+};
+
+// The file with an empty-bodied comment of `length` bytes after its start marker, which moves everything behind
+// it against the code buffer's windows.
+std::vector<uint8_t> with_comment(const std::vector<uint8_t>& file, size_t length) {
+  std::vector<uint8_t> moved(file.size() + 4 + length, 0);
+  const uint8_t comment[] = {0xFF, 0xFE, static_cast<uint8_t>((length + 2) >> 8), static_cast<uint8_t>(length + 2)};
+  std::copy(file.begin(), file.begin() + 2, moved.begin());
+  std::copy(comment, comment + 4, moved.begin() + 2);
+  std::copy(file.begin() + 2, file.end(), moved.begin() + 6 + static_cast<long>(length));
+  return moved;
+}
+
+// Where the scan's coded data begins: behind the start-of-scan segment.
+size_t scan_data_start(const std::vector<uint8_t>& file) {
+  for (size_t i = 2; i + 4 < file.size();) {
+    const size_t length = static_cast<size_t>(file[i + 2]) << 8 | file[i + 3];
+    if (file[i + 1] == 0xDA) return i + 2 + length;
+    i += 2 + length;
+  }
+  return file.size();
+}
+
+TEST_F(ThreadedJobs, CompressionsStoppedByEscAtAnyStepEndAlike) {
+  for (const int8_t process : {kSequential, kLossless})
+    for (const bool colour : {true, false}) {
+      const Picture picture = corpus_picture(360, 192, colour, 3);
+      const JobOptions options{process, 0, colour ? 1 : 0, colour ? 1 : 0, 20};
+      const size_t steps = compress_with(picture, options, 1).steps.size();
+      for (escape_at_step = 1; escape_at_step <= steps; escape_at_step += 1 + steps / 12) {
+        const Outcome one = compress_with(picture, options, 1);
+        for (int threads : {2, 3})
+          EXPECT_TRUE(compress_with(picture, options, threads) == one)
+              << (process == kLossless ? "lossless " : "") << (colour ? "colour" : "grey") << " with Esc at step "
+              << escape_at_step << ", " << threads << " threads";
+      }
+      escape_at_step = 0;
+    }
+}
+
+TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
+  struct Case {
+    bool colour;
+    int hor, ver, level;
+  };
+  // Level 1 on a noisy picture: several windows of data, with stuffed bytes and markers near their ends.
+  for (const Case& c : {Case{true, 1, 1, 1}, Case{false, 0, 0, 1}, Case{true, 0, 0, 50}}) {
+    const Picture picture = corpus_picture(c.colour ? 360 : 400, 192, c.colour, 5);
+    const std::string path = temp_path("valid.jif");
+    set_codec_threads(1);
+    ASSERT_GT(compress(picture, {kSequential, 0, c.hor, c.ver, c.level}, path), 0u);
+    free_images();
+    const std::vector<uint8_t> valid = file_bytes(path);
+    const size_t data = scan_data_start(valid);
+    ASSERT_LT(data, valid.size());
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %dx%d level %d", c.colour ? "colour" : "grey", c.hor + 1, c.ver + 1, c.level);
+    expect_alike(valid, std::string(name) + " as written");
+    const size_t steps = decode_with(valid, 1).steps.size();
+    for (escape_at_step = 1; escape_at_step < steps; escape_at_step += 1 + steps / 8)
+      expect_alike(valid, std::string(name) + " with Esc at step " + std::to_string(escape_at_step));
+    escape_at_step = 0;
+
+    // 0xFF bytes of the data (restart markers, stuffed bytes, the end) moved to the last two bytes of a window and
+    // just behind one, as they are and turned into a restart, the end of the picture or a table.
+    std::vector<size_t> ffs;
+    for (size_t i = data; i + 1 < valid.size(); ++i)
+      if (valid[i] == 0xFF) ffs.push_back(i);
+    for (size_t k = 0; k < ffs.size(); k += std::max<size_t>(1, ffs.size() / 6)) {
+      const size_t at = k + ffs.size() / 6 < ffs.size() ? ffs[k] : ffs.back();  // the end of the picture, too
+      const size_t window = kCodeWindow;
+      for (size_t position : {window - 2, window - 1, window}) {
+        // Everything behind the comment moves by its 4 + length bytes.
+        size_t shift = (window + position - at % window) % window;
+        if (shift < 4) shift += window;
+        std::vector<uint8_t> moved = with_comment(valid, shift - 4);
+        const size_t ff = at + shift;
+        for (uint8_t code : {moved[ff + 1], uint8_t{0xD5}, uint8_t{0xD9}, uint8_t{0xC4}}) {
+          moved[ff + 1] = code;
+          expect_alike(moved, std::string(name) + " with the 0xFF at " + std::to_string(ff) + " followed by " +
+                                  std::to_string(code));
+        }
+      }
+    }
+
+    // Damage anywhere in the data: bytes changed, 0xFF put in, two bytes taken out, or the file cut short.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> where(data, valid.size() - 1);
+    for (int round = 0; round < 40; ++round) {
+      std::vector<uint8_t> damaged = valid;
+      const size_t at = where(random);
+      switch (round % 4) {
+        case 0:
+          for (int n = 0; n < 3; ++n) damaged[where(random)] = static_cast<uint8_t>(random());
+          break;
+        case 1:
+          damaged[at] = 0xFF;
+          break;
+        case 2:
+          damaged.erase(damaged.begin() + static_cast<long>(at),
+                        damaged.begin() + static_cast<long>(std::min(at + 2, damaged.size())));
+          break;
+        default:
+          damaged.resize(at);
+          break;
+      }
+      expect_alike(damaged, std::string(name) + " damaged in round " + std::to_string(round));
+    }
+  }
 }
 
 }  // namespace
