@@ -51,13 +51,14 @@ for target in "${targets[@]}"; do
         "${options[@]}" -max_total_time=$((seconds - spent < 600 ? seconds - spent : 600)) "${inputs[@]}" ) \
         >"$log" 2>&1 || status=$?
     cpu=$(tail -1 "$log.cpu" | awk '{printf "%.0f", $1 + $2}')
-    round_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 | grep . || echo 0)
-    spent=$((spent + cpu)) runs=$((runs + round_runs))
-    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1)
+    round_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    spent=$((spent + cpu)) runs=$((runs + ${round_runs:-0}))
+    # No head in these pipelines: with pipefail a reader that stops early fails the script.
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[^ ]*' "$log" | tail -1 || true)
     # Each round is logged, so a campaign cut short still counts what it ran.
     echo "$(date -u +%FT%TZ) $target round cpu_s=$cpu runs=$round_runs ${coverage:-no coverage} status=$status" \
       >>"$build/campaign.log"
-    [ -n "$first_coverage" ] || first_coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | head -1)
+    [ -n "$first_coverage" ] || first_coverage=$(grep -m1 -o 'cov: [0-9]* ft: [0-9]*' "$log" || true)
   done
   line="$(date -u +%FT%TZ) $target cpu_s=$spent runs=$runs from ${first_coverage:-no coverage} to"
   line+=" ${coverage:-no coverage} status=$status"
