@@ -4,6 +4,8 @@
 // restart interval's bytes copied out of it for a worker thread, with a reader state of its own.
 #include "decode.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "codebuf.h"
@@ -54,6 +56,12 @@ struct IntervalSource {
   BYTE take() { return r.bytes[r.point++]; }
   void skip(int n) { r.point += static_cast<size_t>(n); }
 };
+
+// extend's rule, inlined into the block decoders.
+int16_t signed_value(int v, int s) {
+  if (s == 0) return 0;
+  return static_cast<int16_t>(v < (1 << (s - 1)) ? v - (1 << s) + 1 : v);
+}
 
 // The reader's next bits without reading them: the bits left in the current byte, then up to three whole bytes
 // ahead before the first 0xFF (stuffed or a marker: those take the bit-by-bit path). Left-aligned in `bits`.
@@ -200,7 +208,7 @@ int dc_of(Source& s, int c) {
   if (size < 0 || size > 16) return 0;
   const int bits = receive_bits(s, size);
   if (s.marker() == 'y') return 0;
-  zz[0] = p = static_cast<int16_t>(p + extend(bits, size));
+  zz[0] = p = static_cast<int16_t>(p + signed_value(bits, size));
   return 1;
 }
 
@@ -222,7 +230,7 @@ int ac_of(Source& s, int c) {
     if (k > 63) return 1;
     const int bits = receive_bits(s, size);
     if (s.marker() == 'y') return 0;
-    zz[k] = extend(bits, size);
+    zz[k] = signed_value(bits, size);
     if (k == 63) return 1;
     ++k;
   }
@@ -249,10 +257,7 @@ int receive(int s) {
   return receive_bits(source, s);
 }
 
-int16_t extend(int v, int s) {
-  if (s == 0) return 0;
-  return static_cast<int16_t>(v < (1 << (s - 1)) ? v - (1 << s) + 1 : v);
-}
+int16_t extend(int v, int s) { return signed_value(v, s); }
 
 int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t* valptr, const uint8_t* hval) {
   WindowSource s;
@@ -313,4 +318,57 @@ size_t copy_interval(std::vector<BYTE>& bytes) {
   const size_t marker = bytes.size();
   bytes.insert(bytes.end(), {BYTE{0xFF}, Codep[CodeBufPoint + 1], BYTE{0x00}});
   return marker;
+}
+
+size_t copy_unstuffed_interval(std::vector<BYTE>& bytes) {
+  const size_t marker = copy_interval(bytes);
+  size_t kept = 0;
+  for (size_t i = 0; i < marker; ++i) {
+    bytes[kept++] = bytes[i];
+    if (bytes[i] == 0xFF) ++i;  // the stuffed 0x00
+  }
+  bytes.resize(kept);
+  bytes.resize(kept + 8, 0);
+  return kept;
+}
+
+void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value, BYTE* samples, size_t count) {
+  const HuffmanDecodeTable& table = *dc_table_of[c];
+  const size_t total = 8 * size;
+  size_t at = 0;  // bits taken
+  // The 64 bits from `at` on, the first in the top bit.
+  auto ahead = [&] {
+    uint64_t word;
+    std::memcpy(&word, data + at / 8, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word << (at % 8);
+  };
+  int16_t p = predictor_value;
+  size_t x = 0;
+  for (; x < count; ++x) {
+    const unsigned entry = table.lookup[ahead() >> (64 - kLookupBits)];
+    const size_t length = entry >> 9;
+    int bits_size;
+    if (length != 0 && length <= total - at) {
+      at += length;
+      bits_size = static_cast<int>(entry & 0x1FF) - 1;
+    } else {
+      // Settled bit by bit; a code that runs past the data stops the row there, as a marker stops the reader.
+      bits_size = match_code(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval, [&] {
+        if (at >= total) return -1;
+        const int bit = data[at / 8] >> (7 - at % 8) & 1;
+        ++at;
+        return bit;
+      });
+      if (bits_size == kStopped) break;
+    }
+    if (bits_size >= 0 && bits_size <= 16) {
+      if (static_cast<size_t>(bits_size) > total - at) break;
+      const int bits = bits_size == 0 ? 0 : static_cast<int>(ahead() >> (64 - bits_size));
+      at += static_cast<size_t>(bits_size);
+      p = static_cast<int16_t>(p + signed_value(bits, bits_size));
+    }
+    samples[x] = static_cast<BYTE>(p);
+  }
+  std::fill(samples + x, samples + count, static_cast<BYTE>(p));
 }

@@ -46,3 +46,11 @@ int decode_block(IntervalReader& reader, int c);
 // in them; the marker and one byte more follow, so that a reader stops there. The window is refilled where the
 // reader would refill it and CodeBufPoint is left on the marker, as the reader leaves it after the interval.
 size_t copy_interval(std::vector<BYTE>& bytes);
+
+// As copy_interval, without the stuffed 0x00 after each data 0xFF and without the marker: returns how many data
+// bytes `bytes` holds; eight zero bytes follow them, so that a reader may load a whole word anywhere in the data.
+size_t copy_unstuffed_interval(std::vector<BYTE>& bytes);
+// Decodes `count` samples of component c, each a DC difference from the one before and the first from
+// `predictor_value`, from `size` bytes of an interval copied by copy_unstuffed_interval: the samples decode_dc
+// gives from the window. Where the data runs out, that sample and the rest keep the last value, as at a marker.
+void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value, BYTE* samples, size_t count);

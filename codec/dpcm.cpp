@@ -19,6 +19,7 @@
 #include "parallel_rows.h"
 #include "scan.h"
 #include "strips_ahead.h"
+#include "threads.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ DWORD total_strips(int components) {
 
 // One row of component c, each sample coded as a DC difference from the one before: 0 when a window write failed.
 WORD code_lossless_row(int c, const BYTE* row, size_t width, bool huffman) {
+  if (huffman) return encode_dc_row(c, row, width);
   for (size_t x = 0; x < width; ++x) {
     zz[0] = row[x];
-    if (!(huffman ? encode_dc(c) : encode_a_dc(c))) return 0;
+    if (!encode_a_dc(c)) return 0;
   }
   return 1;
 }
@@ -197,6 +199,93 @@ WORD dpcmm(int16_t* result) {
   return Off;
 }
 
+namespace {
+
+// The meter's count of strips over the whole job.
+struct StripMeter {
+  DWORD range;
+  DWORD done = 0;
+};
+
+// Component c one sample at a time from the window, as any restart interval allows; false after Esc or a failed
+// strip lock.
+bool decode_rows_in_place(int c, bool last_component, bool huffman, WORD rstline, StripMeter& meter) {
+  const size_t width = IMG[c].col;
+  for (int j = 0; j <= IMG[c].StripCount; ++j) {
+    if (escape_pressed()) return false;
+    BYTE* strip = LockStrip(c, j);
+    if (!strip) return false;  // LockStrip has said why
+    const int rows = strip_rows(c, j);
+    WORD res = 0;
+    if (JIfo.IMGTyp == kColourImage) set_predictors(128);
+    int16_t& p = predictor(c);
+    for (int r = 0; r < rows; ++r) {
+      BYTE* row = strip + r * width;
+      for (size_t x = 0; x < width; ++x) {
+        if (huffman)
+          decode_dc(c);
+        else
+          decode_dc_diff(c);
+        row[x] = static_cast<BYTE>(zz[0]);
+      }
+      ++res;
+      p = row[0];
+      if (res != rstline && r + 1 < rows) continue;
+      if (last_component && j == IMG[c].StripCount && r + 1 == rows) break;
+      ensure_code_bytes(2);
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+      res = 0;
+      set_predictors(128);
+      if (j < IMG[c].StripCount || r + 1 < rows) start_decoder(huffman);
+    }
+    UnlockStrip(c, j);
+    meter_move(++meter.done);
+  }
+  return true;
+}
+
+// Component c of a Huffman file whose every row is a restart interval: this thread copies the rows' intervals out
+// of the window, in order and stepping over the marker behind each, then the rows decode side by side (into
+// strips ahead held in memory meanwhile) and the strips are accounted for in order. A row's data that runs past
+// its samples ends at its marker.
+bool decode_interval_rows(int c, bool last_component, StripMeter& meter) {
+  const size_t width = IMG[c].col;
+  const size_t wanted = codec_threads() > 1 ? std::max<size_t>(1, kParallelSamples / width) : 1;
+  std::vector<std::vector<BYTE>> data;
+  std::vector<size_t> sizes;
+  std::vector<RowStarts> starts;
+  for (int j = 0, batch_end = 0; j <= IMG[c].StripCount; ++j) {
+    if (escape_pressed()) return false;
+    BYTE* strip = LockStrip(c, j);
+    if (!strip) return false;  // LockStrip has said why
+    const int rows = strip_rows(c, j);
+    if (j >= batch_end) {
+      StripsAhead ahead;
+      size_t want = rows;
+      for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k) want += strip_rows(c, k);
+      data.resize(std::max(data.size(), want));
+      sizes.resize(data.size());
+      starts.resize(data.size());
+      const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, width};
+      const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
+      batch_end = j + 1;
+      for (int coded = rows; coded < count; ++batch_end) coded += strip_rows(c, batch_end);
+      const bool last_batch = last_component && batch_end > IMG[c].StripCount;
+      for (int r = 0; r < count; ++r) {
+        sizes[r] = copy_unstuffed_interval(data[r]);
+        // The very last row's marker ends the picture, and stays for the header reader.
+        if (!(last_batch && r + 1 == count)) CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+      }
+      run_parallel(count, [&](int r) { decode_dc_row(c, data[r].data(), sizes[r], 128, starts[r][0], width); });
+    }
+    UnlockStrip(c, j);
+    meter_move(++meter.done);
+  }
+  return true;
+}
+
+}  // namespace
+
 WORD idpcm(int16_t* result) {
   *result = 0;
   Codep = pCode;
@@ -205,12 +294,11 @@ WORD idpcm(int16_t* result) {
   const bool huffman = JIfo.CodMthd == kHuffmanCoding;
   const int components = colour ? 3 : 1;
   const WORD rstline = JIfo.Col ? static_cast<WORD>(JIfo.RI / JIfo.Col) : 0;
-  const DWORD range = total_strips(components);
+  StripMeter meter{total_strips(components)};
   meter_reset();
-  meter_start(range);
-  DWORD strips_done = 0;
+  meter_start(meter.range);
   auto fail = [&](int message) {
-    meter_move(range + 1);
+    meter_move(meter.range + 1);
     if (message) MPError(message, JIfo.Name);
     return Off;
   };
@@ -222,39 +310,12 @@ WORD idpcm(int16_t* result) {
     }
     start_decoder(huffman);
     set_predictors(128);
-    const size_t width = IMG[c].col;
-    for (int j = 0; j <= IMG[c].StripCount; ++j) {
-      if (escape_pressed()) return fail(0);
-      BYTE* strip = LockStrip(c, j);
-      if (!strip) return fail(0);  // LockStrip has said why
-      const int rows = strip_rows(c, j);
-      WORD res = 0;
-      if (colour) set_predictors(128);
-      int16_t& p = predictor(c);
-      for (int r = 0; r < rows; ++r) {
-        BYTE* row = strip + r * width;
-        for (size_t x = 0; x < width; ++x) {
-          if (huffman)
-            decode_dc(c);
-          else
-            decode_dc_diff(c);
-          row[x] = static_cast<BYTE>(zz[0]);
-        }
-        ++res;
-        p = row[0];
-        if (res != rstline && r + 1 < rows) continue;
-        if (c == components - 1 && j == IMG[c].StripCount && r + 1 == rows) break;
-        ensure_code_bytes(2);
-        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
-        res = 0;
-        set_predictors(128);
-        if (j < IMG[c].StripCount || r + 1 < rows) start_decoder(huffman);
-      }
-      UnlockStrip(c, j);
-      meter_move(++strips_done);
-    }
+    const bool last = c == components - 1;
+    if (!(huffman && rstline == 1 ? decode_interval_rows(c, last, meter)
+                                  : decode_rows_in_place(c, last, huffman, rstline, meter)))
+      return fail(0);
   }
-  meter_move(range + 1);
+  meter_move(meter.range + 1);
   Off = CodeBufPoint;
   *result = 1;
   return Off;

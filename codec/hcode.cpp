@@ -40,8 +40,8 @@ bool has_ff_byte(uint32_t w) {
   return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
 }
 
-// Four bytes, the most significant first, each 0xFF stuffed.
-WORD store_word(uint32_t w) {
+// Four bytes, the most significant first, each 0xFF stuffed. Kept out of put_bits, which is inlined.
+[[gnu::noinline]] WORD store_word(uint32_t w) {
   if (!has_ff_byte(w)) {
     const BYTE bytes[4] = {static_cast<BYTE>(w >> 24), static_cast<BYTE>(w >> 16), static_cast<BYTE>(w >> 8),
                            static_cast<BYTE>(w)};
@@ -62,9 +62,9 @@ WORD store_word(uint32_t w) {
   return 1;
 }
 
-// Appends the low `size` bits of `bits` (0 ... 16).
-WORD put_bits(uint32_t bits, int size) {
-  bit_buffer = (bit_buffer << size) | (bits & ((1u << size) - 1u));
+// Appends the low `size` bits of `bits` (0 ... 32).
+[[gnu::always_inline]] inline WORD put_bits(uint32_t bits, int size) {
+  bit_buffer = (bit_buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
   bit_count += size;
   if (bit_count < 32) return 1;
   bit_count -= 32;
@@ -120,6 +120,35 @@ WORD encode_dc(int c) {
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
   return put_bits(codes[s], sizes[s]) && put_bits(magnitude_bits(diff, s), s);
+}
+
+WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
+  int16_t& p = predictor(c);
+  int previous = p;
+  const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
+  const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
+  // put_bits with the accumulator held in registers: one code per sample makes its loads and stores the cost.
+  uint64_t buffer = bit_buffer;
+  int held = bit_count;
+  WORD ok = 1;
+  for (size_t x = 0; x < count && ok; ++x) {
+    const int diff = static_cast<int16_t>(samples[x] - previous);
+    previous = samples[x];
+    const int s = std::bit_width(static_cast<unsigned>(diff < 0 ? -diff : diff));
+    // The code and its magnitude bits together: at most 16 + 16 bits.
+    const int size = sizes[s] + s;
+    const uint64_t bits = static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s);
+    buffer = (buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
+    held += size;
+    if (held >= 32) {
+      held -= 32;
+      ok = store_word(static_cast<uint32_t>(buffer >> held));
+    }
+  }
+  bit_buffer = buffer;
+  bit_count = held;
+  p = static_cast<int16_t>(previous);
+  return ok;
 }
 
 // Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the

@@ -2,6 +2,7 @@
 // Output must be bit-exact: every data 0xFF is followed by 0x00, and an interval ends on a byte padded with 0 bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,5 +28,8 @@ WORD ajust_byte();
 // Codes zz[0] as a DC difference of component c, then zz[1 ... 63].
 WORD encode_dc(int c);
 WORD encode_ac(int c);
+// Codes `count` samples as DC differences of component c, each from the one before, the first from the predictor,
+// which is left at the last sample; 0 when a window write failed.
+WORD encode_dc_row(int c, const BYTE* samples, size_t count);
 // Codes ny blocks of component 0, nu of component 1 and nv of component 2, 64 zig-zag values each.
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv);

@@ -116,4 +116,38 @@ TEST_F(HuffmanLookupTest, LookupReaderAnswersExactlyAsTheBitByBitReader) {
   }
 }
 
+// The lossless decoder's rows come from intervals copied out of the window: the same samples as the window's DC
+// decoder gives for each row, whether the row's data runs out early (the rest keeps the last value), runs past
+// its samples, or holds invalid codes and sizes (random tables name symbols up to 255).
+TEST_F(HuffmanLookupTest, RowDecoderGivesTheSamplesOfTheWindowDecoder) {
+  std::mt19937 rng(20261216);
+  for (int round = 0; round < 8; ++round) {
+    const std::vector<uint8_t> dc = random_table(rng);
+    std::copy(dc.begin() + 1, dc.end(), JIfo.HTDC[0]);
+    Init_decoder(0);
+    select_decoder_tables(0, 0, 0);
+    start_decoding(random_data(rng));
+    CodeBufPoint = 0;
+    for (int row = 0; CodeBufPoint < kCodeWindow - 4000; ++row) {
+      const size_t width = 1 + rng() % 1500;
+      const int16_t first = static_cast<int16_t>(rng() % 256);
+      const WORD start = CodeBufPoint;
+      ByteCnt = 0;
+      markersign = 'n';
+      predictor(0) = first;
+      std::vector<BYTE> expected(width), samples(width);
+      for (BYTE& sample : expected) {
+        decode_dc(0);
+        sample = static_cast<BYTE>(zz[0]);
+      }
+      CodeBufPoint = start;
+      std::vector<BYTE> data;
+      const size_t size = copy_unstuffed_interval(data);
+      decode_dc_row(0, data.data(), size, first, samples.data(), width);
+      ASSERT_EQ(samples, expected) << "round " << round << " row " << row << " at " << start;
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+    }
+  }
+}
+
 }  // namespace
