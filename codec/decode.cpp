@@ -346,11 +346,15 @@ void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value
   int16_t p = predictor_value;
   size_t x = 0;
   for (; x < count; ++x) {
-    const unsigned entry = table.lookup[ahead() >> (64 - kLookupBits)];
+    uint64_t window = ahead();
+    const unsigned entry = table.lookup[window >> (64 - kLookupBits)];
     const size_t length = entry >> 9;
     int bits_size;
     if (length != 0 && length <= total - at) {
+      // The magnitude bits follow in the same word: at least 57 bits are loaded.
+      static_assert(kLookupBits + 16 <= 57);
       at += length;
+      window <<= length;
       bits_size = static_cast<int>(entry & 0x1FF) - 1;
     } else {
       // Settled bit by bit; a code that runs past the data stops the row there, as a marker stops the reader.
@@ -361,10 +365,11 @@ void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value
         return bit;
       });
       if (bits_size == kStopped) break;
+      window = ahead();
     }
     if (bits_size >= 0 && bits_size <= 16) {
       if (static_cast<size_t>(bits_size) > total - at) break;
-      const int bits = bits_size == 0 ? 0 : static_cast<int>(ahead() >> (64 - bits_size));
+      const int bits = bits_size == 0 ? 0 : static_cast<int>(window >> (64 - bits_size));
       at += static_cast<size_t>(bits_size);
       p = static_cast<int16_t>(p + signed_value(bits, bits_size));
     }
