@@ -57,6 +57,7 @@ CODER_THREAD_LOCAL int16_t diff;
 using namespace qm;
 
 CODER_THREAD_LOCAL std::vector<BYTE>* arith_row_bytes = nullptr;
+CODER_THREAD_LOCAL ArithInterval* arith_interval = nullptr;
 
 namespace {
 
@@ -186,7 +187,25 @@ void unstuff_0() {
   }
 }
 
+// byte_in from an interval copied out of the window: the marker behind it stops the decoder as in the window.
+void interval_byte_in() {
+  ArithInterval& in = *arith_interval;
+  const BYTE byte = in.bytes[in.point++];
+  if (byte != 0xFF) {
+    c += static_cast<uint32_t>(byte) << 8;
+  } else if (in.bytes[in.point] == 0x00) {
+    c |= 0xFF00;
+    ++in.point;
+  } else {
+    markersign = 'y';
+    --in.point;
+    c &= 0xFFFF0000;
+  }
+  ct = 8;
+}
+
 void byte_in() {
+  if (arith_interval) return interval_byte_in();
   if (CodeBufPoint >= kCodeWindow) data_get();
   const BYTE byte = Codep[CodeBufPoint++];
   beef = byte;

@@ -2,6 +2,7 @@
 // values, DC differences and AC coefficients with it. The state is part of the file format: it must be bit-exact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +48,13 @@ WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv);
 // Stores a segment coded into a row buffer, ending it exactly as flush ends a segment coded in place.
 WORD put_arith_segment(const std::vector<BYTE>& bytes);
 
-// Decoder.
+// Decoder. While arith_interval is set, this thread decodes that interval's bytes (from copy_interval, its marker
+// behind them) instead of the window's.
+struct ArithInterval {
+  const BYTE* bytes;
+  size_t point = 0;  // the next byte to read; it stops on the interval's marker
+};
+extern CODER_THREAD_LOCAL ArithInterval* arith_interval;
 void initdec();
 int decoding();  // also left in qm::d
 int16_t decode_c();

@@ -3,7 +3,7 @@
 
 CODER_THREAD_LOCAL int16_t zz[64];
 CODER_THREAD_LOCAL tagPREDICTOR pred;
-char markersign = 'n';
+CODER_THREAD_LOCAL char markersign = 'n';
 
 int16_t& predictor(int component) {
   if (component == 0) return pred.y;

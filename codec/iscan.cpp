@@ -1,6 +1,6 @@
 // The sequential decoder: MCU rows into the working images, restart markers looked for between rows (or between
 // MCUs when a foreign file's interval is not a whole row). Any input ends with a message, never out of bounds.
-// When every MCU row of a Huffman scan is its own restart interval and there is more than one thread, this thread
+// When every MCU row of a scan is its own restart interval and there is more than one thread, this thread
 // copies the intervals of the next rows out of the window, the rows are decoded side by side (into strips ahead
 // held in memory meanwhile), and then this thread accounts for them in order exactly as for rows decoded one by
 // one: Esc, strip changes, meter, what stands after each interval. Rows decoded past a failure are never shown.
@@ -100,14 +100,24 @@ struct RowInterval {
   bool reached = false;
 };
 
-// Decodes rows[0 ... count - 1], starting at starts[0 ... count - 1], side by side.
-void decode_rows_in_parallel(const McuShape& shape, int per_row, const std::vector<RowStarts>& starts,
+// Decodes rows[0 ... count - 1], starting at starts[0 ... count - 1], side by side, each from a reader reset as at
+// a restart.
+void decode_rows_in_parallel(bool huffman, const McuShape& shape, int per_row, const std::vector<RowStarts>& starts,
                              std::vector<RowInterval>& rows, int count) {
   run_parallel(count, [&](int r) {
-    IntervalReader reader{rows[r].bytes.data()};
     pred = {};
-    for (int x = 0; x < per_row; ++x) decode_mcu(shape, starts[r], x, [&](int c) { decode_block(reader, c); });
-    rows[r].reached = reader.point == rows[r].marker;
+    if (huffman) {
+      IntervalReader reader{rows[r].bytes.data()};
+      for (int x = 0; x < per_row; ++x) decode_mcu(shape, starts[r], x, [&](int c) { decode_block(reader, c); });
+      rows[r].reached = reader.point == rows[r].marker;
+      return;
+    }
+    ArithInterval interval{rows[r].bytes.data()};
+    arith_interval = &interval;
+    initdec();
+    for (int x = 0; x < per_row; ++x) decode_mcu(shape, starts[r], x, a_decode_block);
+    arith_interval = nullptr;
+    rows[r].reached = interval.point == rows[r].marker;
   });
 }
 
@@ -172,15 +182,16 @@ WORD Decode_Scan() {
     return WORD{1};
   };
 
-  restart_reader(huffman);
+  // Foreign files may restart inside a row; then the interval is counted in MCUs.
+  const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
+  // Side by side, every row's reader starts on its worker thread; the arithmetic decoder's start reads data.
+  const bool parallel = JIfo.RI == per_row && codec_threads() > 1;
+  if (!parallel) restart_reader(huffman);
   meter_reset();
   meter_start(rows);
   for (int i = 0; i < Sp.Ns; ++i)
     if (!(Sp.ScanComponent[i].StripPoint = LockStrip(Sp.ScanComponent[i].component, 0))) return fail(false);
 
-  // Foreign files may restart inside a row; then the interval is counted in MCUs.
-  const bool mid_row_restarts = JIfo.RI != 0 && JIfo.RI % per_row != 0;
-  const bool parallel = huffman && JIfo.RI == per_row && codec_threads() > 1;
   std::vector<RowInterval> intervals(parallel ? 16 * codec_threads() : 0);
   std::vector<RowStarts> starts(intervals.size());
   long since_restart = 0;
@@ -212,9 +223,8 @@ WORD Decode_Scan() {
         interval.after = look_at_boundary();
         if (interval.after != Boundary::Restart) break;
         CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
-        restart_reader(huffman);
       }
-      decode_rows_in_parallel(shape, per_row, starts, intervals, count);
+      decode_rows_in_parallel(huffman, shape, per_row, starts, intervals, count);
       for (int k = 0; k < count; ++k) {
         if (k > 0 && (escape_pressed() || !change_strips(row + k))) return fail(false);
         meter_move(row + k + 1);

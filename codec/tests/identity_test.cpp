@@ -241,24 +241,26 @@ TEST_F(ThreadedJobs, CompressionsStoppedByEscAtAnyStepEndAlike) {
 TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
   struct Case {
     int8_t process;
+    int coder;
     bool colour;
     int hor, ver, level;
   };
   // Level 1 on a noisy picture: several windows of data, with stuffed bytes and markers near their ends.
-  for (const Case& c : {Case{kSequential, true, 1, 1, 1}, Case{kSequential, false, 0, 0, 1},
-                        Case{kSequential, true, 0, 0, 50}, Case{kLossless, true, 0, 0, 50},
-                        Case{kLossless, false, 0, 0, 50}}) {
+  for (const Case& c : {Case{kSequential, 0, true, 1, 1, 1}, Case{kSequential, 0, false, 0, 0, 1},
+                        Case{kSequential, 0, true, 0, 0, 50}, Case{kSequential, 1, true, 1, 1, 1},
+                        Case{kSequential, 1, false, 0, 0, 1}, Case{kLossless, 0, true, 0, 0, 50},
+                        Case{kLossless, 0, false, 0, 0, 50}}) {
     const Picture picture = corpus_picture(c.colour ? 360 : 400, 192, c.colour, 5);
     const std::string path = temp_path("valid.jif");
     set_codec_threads(1);
-    ASSERT_GT(compress(picture, {c.process, 0, c.hor, c.ver, c.level}, path), 0u);
+    ASSERT_GT(compress(picture, {c.process, c.coder, c.hor, c.ver, c.level}, path), 0u);
     free_images();
     const std::vector<uint8_t> valid = file_bytes(path);
     const size_t data = scan_data_start(valid);
     ASSERT_LT(data, valid.size());
     char name[64];
-    std::snprintf(name, sizeof name, "%s%s %dx%d level %d", c.process == kLossless ? "lossless " : "",
-                  c.colour ? "colour" : "grey", c.hor + 1, c.ver + 1, c.level);
+    std::snprintf(name, sizeof name, "%s%s%s %dx%d level %d", c.process == kLossless ? "lossless " : "",
+                  c.coder ? "arithmetic " : "", c.colour ? "colour" : "grey", c.hor + 1, c.ver + 1, c.level);
     expect_alike(valid, std::string(name) + " as written");
     const size_t steps = decode_with(valid, 1).steps.size();
     for (escape_at_step = 1; escape_at_step < steps; escape_at_step += 1 + steps / 8)
