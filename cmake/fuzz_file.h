@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <string>
 
-// The scratch folder, made on first use and removed when the process ends normally; ends with '/'.
+// The scratch folder in $TMPDIR (default /tmp), made on first use and removed when the process ends normally;
+// ends with '/'. Entries write a file every run: a memory file system keeps them from waiting on the disk.
 inline const std::string& fuzz_scratch_folder() {
-  static char made[] = "/tmp/tavrin_fuzz_XXXXXX";  // no destructor, so still there for the exit handler
+  static char made[4096];  // no destructor, so still there for the exit handler
   static const std::string folder = [] {
-    if (!mkdtemp(made)) __builtin_trap();
+    const char* tmp = std::getenv("TMPDIR");
+    const int length = std::snprintf(made, sizeof made, "%s/tavrin_fuzz_XXXXXX", tmp && *tmp ? tmp : "/tmp");
+    if (length < 0 || static_cast<size_t>(length) >= sizeof made || !mkdtemp(made)) __builtin_trap();
     std::atexit([] { std::filesystem::remove_all(made); });
     return std::string(made) + "/";
   }();

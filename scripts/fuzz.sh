@@ -39,7 +39,8 @@ for target in "${targets[@]}"; do
   folder=${folder_of[$target]:?"no seeds for $target"}
   corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-  options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536
+  # The entries' own output (a reader's message on every run) is dropped; libFuzzer's and a crash's report stay.
+  options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 -close_fd_mask=3
            -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "$folder/$target.dict" ] && options+=(-dict="$folder/$target.dict")
   inputs=("$corpus" "$folder/seeds/$target")
