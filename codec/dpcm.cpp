@@ -89,6 +89,22 @@ DWORD total_strips(int components) {
   return total;
 }
 
+// The rows of component c's strip j (locked at `strip`) and of the whole strips after it that fit in `wanted`
+// rows, as far as their strips are in memory: fills starts (grown to fit) through `ahead` and returns how many;
+// *batch_end becomes the first strip beyond them.
+int reach_rows_ahead(StripsAhead& ahead, int c, int j, BYTE* strip, size_t wanted, std::vector<RowStarts>& starts,
+                     int* batch_end) {
+  const int rows = strip_rows(c, j);
+  size_t want = rows;
+  for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k) want += strip_rows(c, k);
+  starts.resize(std::max(starts.size(), want));
+  const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, IMG[c].col};
+  const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
+  *batch_end = j + 1;
+  for (int reached = rows; reached < count; ++*batch_end) reached += strip_rows(c, *batch_end);
+  return count;
+}
+
 // One row of component c, each sample coded as a DC difference from the one before: 0 when a window write failed.
 WORD code_lossless_row(int c, const BYTE* row, size_t width, bool huffman) {
   if (huffman) return encode_dc_row(c, row, width);
@@ -146,20 +162,13 @@ WORD dpcmm(int16_t* result) {
         // The rows of this strip and of whole strips ahead, coded at its lock; stored strip by strip.
         StripsAhead ahead;
         if (j >= batch_end) {
-          size_t want = rows;
-          for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k)
-            want += strip_rows(c, k);
-          row_bytes.resize(std::max(row_bytes.size(), want));
-          starts.resize(row_bytes.size());
-          const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, width};
-          const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
+          const int count = reach_rows_ahead(ahead, c, j, strip, wanted, starts, &batch_end);
+          row_bytes.resize(std::max<size_t>(row_bytes.size(), count));
           code_rows_into_buffers(count, huffman, row_bytes, [&](int r) {
             set_predictors(128);
             code_lossless_row(c, starts[r][0], width, huffman);
           });
           batch_row = 0;
-          batch_end = j + 1;
-          for (int coded = rows; coded < count; ++batch_end) coded += strip_rows(c, batch_end);
         }
         for (int r = 0; r < rows; ++r, ++batch_row) {
           const bool last = c == components - 1 && j == IMG[c].StripCount && r + 1 == rows;
@@ -258,18 +267,11 @@ bool decode_interval_rows(int c, bool last_component, StripMeter& meter) {
     if (escape_pressed()) return false;
     BYTE* strip = LockStrip(c, j);
     if (!strip) return false;  // LockStrip has said why
-    const int rows = strip_rows(c, j);
     if (j >= batch_end) {
       StripsAhead ahead;
-      size_t want = rows;
-      for (int k = j + 1; k <= IMG[c].StripCount && want + strip_rows(c, k) <= wanted; ++k) want += strip_rows(c, k);
-      data.resize(std::max(data.size(), want));
+      const int count = reach_rows_ahead(ahead, c, j, strip, wanted, starts, &batch_end);
+      data.resize(std::max<size_t>(data.size(), count));
       sizes.resize(data.size());
-      starts.resize(data.size());
-      const StripWalk walk{c, j, strip, rows, IMG[c].RowsPerStrip, width};
-      const int count = ahead.reach(&walk, 1, static_cast<int>(want), starts);
-      batch_end = j + 1;
-      for (int coded = rows; coded < count; ++batch_end) coded += strip_rows(c, batch_end);
       const bool last_batch = last_component && batch_end > IMG[c].StripCount;
       for (int r = 0; r < count; ++r) {
         sizes[r] = copy_unstuffed_interval(data[r]);
