@@ -320,8 +320,7 @@ size_t copy_interval(std::vector<BYTE>& bytes) {
   return marker;
 }
 
-size_t copy_unstuffed_interval(std::vector<BYTE>& bytes) {
-  const size_t marker = copy_interval(bytes);
+size_t unstuff_interval(std::vector<BYTE>& bytes, size_t marker) {
   size_t kept = 0;
   for (size_t i = 0; i < marker; ++i) {
     bytes[kept++] = bytes[i];
@@ -332,46 +331,102 @@ size_t copy_unstuffed_interval(std::vector<BYTE>& bytes) {
   return kept;
 }
 
+namespace {
+
+// The 64 bits from bit `at` of unstuffed data on, the first in the top bit; at least 57 of them are data or the
+// zeros behind it.
+uint64_t bits_at(const BYTE* data, size_t at) {
+  uint64_t word;
+  std::memcpy(&word, data + at / 8, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word << (at % 8);
+}
+
+// The next symbol of `table` from bit `at` of `total`, as symbol() answers it from the window: the symbol, -1 for
+// an invalid code, or kStopped where the code runs past the data, as a marker stops the window's reader. `window`
+// is left holding the bits behind the symbol, at least 57 - kLookupBits of them.
+int unstuffed_symbol(const HuffmanDecodeTable& table, const BYTE* data, size_t total, size_t& at, uint64_t& window) {
+  static_assert(kLookupBits + 16 <= 57, "a code and its magnitude bits come from one word");
+  window = bits_at(data, at);
+  const unsigned entry = table.lookup[window >> (64 - kLookupBits)];
+  const size_t length = entry >> 9;
+  if (length != 0 && length <= total - at) {
+    at += length;
+    window <<= length;
+    return static_cast<int>(entry & 0x1FF) - 1;
+  }
+  const int answer = match_code(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval, [&] {
+    if (at >= total) return -1;
+    const int bit = data[at / 8] >> (7 - at % 8) & 1;
+    ++at;
+    return bit;
+  });
+  window = bits_at(data, at);
+  return answer;
+}
+
+// The top `size` bits of `window`, taken: receive(size) from the window.
+int take_bits(uint64_t& window, size_t& at, int size) {
+  if (size == 0) return 0;
+  const int bits = static_cast<int>(window >> (64 - size));
+  window <<= size;
+  at += static_cast<size_t>(size);
+  return bits;
+}
+
+}  // namespace
+
+int decode_block(UnstuffedReader& reader, int c) {
+  int16_t& p = predictor(c);
+  zz[0] = p;
+  std::memset(zz + 1, 0, 63 * sizeof zz[0]);
+  if (reader.stopped) return 0;
+  const size_t total = 8 * reader.size;
+  size_t at = reader.at;
+  uint64_t window;
+  auto end = [&](int result, bool stopped) {
+    reader.at = at;
+    reader.stopped = stopped;
+    return result;
+  };
+  const int dc_size = unstuffed_symbol(*dc_table_of[c], reader.data, total, at, window);
+  if (dc_size == kStopped) return end(0, true);
+  if (dc_size < 0 || dc_size > 16) return end(0, false);
+  if (static_cast<size_t>(dc_size) > total - at) return end(0, true);
+  zz[0] = p = static_cast<int16_t>(p + signed_value(take_bits(window, at, dc_size), dc_size));
+  const HuffmanDecodeTable& ac = *ac_table_of[c];
+  for (int k = 1;;) {
+    const int rs = unstuffed_symbol(ac, reader.data, total, at, window);
+    if (rs == kStopped) return end(0, true);
+    if (rs < 0) return end(0, false);
+    const int r = rs >> 4, size = rs & 15;
+    if (size == 0) {
+      if (r != 15 || k + 16 > 64) return end(1, false);  // end of block, or a run past it
+      k += 16;
+      continue;
+    }
+    k += r;
+    if (k > 63) return end(1, false);
+    if (static_cast<size_t>(size) > total - at) return end(0, true);
+    zz[k] = signed_value(take_bits(window, at, size), size);
+    if (k == 63) return end(1, false);
+    ++k;
+  }
+}
+
 void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value, BYTE* samples, size_t count) {
   const HuffmanDecodeTable& table = *dc_table_of[c];
   const size_t total = 8 * size;
   size_t at = 0;  // bits taken
-  // The 64 bits from `at` on, the first in the top bit.
-  auto ahead = [&] {
-    uint64_t word;
-    std::memcpy(&word, data + at / 8, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word << (at % 8);
-  };
   int16_t p = predictor_value;
   size_t x = 0;
   for (; x < count; ++x) {
-    uint64_t window = ahead();
-    const unsigned entry = table.lookup[window >> (64 - kLookupBits)];
-    const size_t length = entry >> 9;
-    int bits_size;
-    if (length != 0 && length <= total - at) {
-      // The magnitude bits follow in the same word: at least 57 bits are loaded.
-      static_assert(kLookupBits + 16 <= 57);
-      at += length;
-      window <<= length;
-      bits_size = static_cast<int>(entry & 0x1FF) - 1;
-    } else {
-      // Settled bit by bit; a code that runs past the data stops the row there, as a marker stops the reader.
-      bits_size = match_code(*table.ml, table.mincode, table.maxcode, table.valptr, table.hval, [&] {
-        if (at >= total) return -1;
-        const int bit = data[at / 8] >> (7 - at % 8) & 1;
-        ++at;
-        return bit;
-      });
-      if (bits_size == kStopped) break;
-      window = ahead();
-    }
+    uint64_t window;
+    const int bits_size = unstuffed_symbol(table, data, total, at, window);
+    if (bits_size == kStopped) break;
     if (bits_size >= 0 && bits_size <= 16) {
       if (static_cast<size_t>(bits_size) > total - at) break;
-      const int bits = bits_size == 0 ? 0 : static_cast<int>(window >> (64 - bits_size));
-      at += static_cast<size_t>(bits_size);
-      p = static_cast<int16_t>(p + signed_value(bits, bits_size));
+      p = static_cast<int16_t>(p + signed_value(take_bits(window, at, bits_size), bits_size));
     }
     samples[x] = static_cast<BYTE>(p);
   }

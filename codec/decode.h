@@ -47,10 +47,24 @@ int decode_block(IntervalReader& reader, int c);
 // reader would refill it and CodeBufPoint is left on the marker, as the reader leaves it after the interval.
 size_t copy_interval(std::vector<BYTE>& bytes);
 
-// As copy_interval, without the stuffed 0x00 after each data 0xFF and without the marker: returns how many data
-// bytes `bytes` holds; eight zero bytes follow them, so that a reader may load a whole word anywhere in the data.
-size_t copy_unstuffed_interval(std::vector<BYTE>& bytes);
+// Takes the stuffed 0x00 after each data 0xFF and the marker out of an interval copy_interval gave, whose marker
+// stands at `marker`: returns how many data bytes `bytes` holds; eight zero bytes follow them, so that a reader
+// may load a whole word anywhere in the data.
+size_t unstuff_interval(std::vector<BYTE>& bytes, size_t marker);
+
+// A reader of an unstuffed interval, a word at a time, for a worker thread.
+struct UnstuffedReader {
+  const BYTE* data;
+  size_t size;  // data bytes
+  size_t at = 0;  // bits taken
+  bool stopped = false;  // a read ran past the data, as the window's reader stops on the marker
+  // Whether the reader stands on the marker, as the window's reader does after a regular interval.
+  bool on_marker() const { return stopped || (at + 7) / 8 == size; }
+};
+// decode_block from the interval, with this thread's zz and predictors: the same blocks as from the window.
+int decode_block(UnstuffedReader& reader, int c);
+
 // Decodes `count` samples of component c, each a DC difference from the one before and the first from
-// `predictor_value`, from `size` bytes of an interval copied by copy_unstuffed_interval: the samples decode_dc
+// `predictor_value`, from `size` bytes of an interval unstuffed by unstuff_interval: the samples decode_dc
 // gives from the window. Where the data runs out, that sample and the rest keep the last value, as at a marker.
 void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value, BYTE* samples, size_t count);

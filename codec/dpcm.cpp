@@ -261,7 +261,7 @@ bool decode_interval_rows(int c, bool last_component, StripMeter& meter) {
   const size_t width = IMG[c].col;
   const size_t wanted = codec_threads() > 1 ? std::max<size_t>(1, kParallelSamples / width) : 1;
   std::vector<std::vector<BYTE>> data;
-  std::vector<size_t> sizes;
+  std::vector<size_t> markers;
   std::vector<RowStarts> starts;
   for (int j = 0, batch_end = 0; j <= IMG[c].StripCount; ++j) {
     if (escape_pressed()) return false;
@@ -271,14 +271,17 @@ bool decode_interval_rows(int c, bool last_component, StripMeter& meter) {
       StripsAhead ahead;
       const int count = reach_rows_ahead(ahead, c, j, strip, wanted, starts, &batch_end);
       data.resize(std::max<size_t>(data.size(), count));
-      sizes.resize(data.size());
+      markers.resize(data.size());
       const bool last_batch = last_component && batch_end > IMG[c].StripCount;
       for (int r = 0; r < count; ++r) {
-        sizes[r] = copy_unstuffed_interval(data[r]);
+        markers[r] = copy_interval(data[r]);
         // The very last row's marker ends the picture, and stays for the header reader.
         if (!(last_batch && r + 1 == count)) CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
       }
-      run_parallel(count, [&](int r) { decode_dc_row(c, data[r].data(), sizes[r], 128, starts[r][0], width); });
+      run_parallel(count, [&](int r) {
+        const size_t size = unstuff_interval(data[r], markers[r]);
+        decode_dc_row(c, data[r].data(), size, 128, starts[r][0], width);
+      });
     }
     UnlockStrip(c, j);
     meter_move(++meter.done);

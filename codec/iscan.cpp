@@ -107,9 +107,10 @@ void decode_rows_in_parallel(bool huffman, const McuShape& shape, int per_row, c
   run_parallel(count, [&](int r) {
     pred = {};
     if (huffman) {
-      IntervalReader reader{rows[r].bytes.data()};
+      const size_t size = unstuff_interval(rows[r].bytes, rows[r].marker);
+      UnstuffedReader reader{rows[r].bytes.data(), size};
       for (int x = 0; x < per_row; ++x) decode_mcu(shape, starts[r], x, [&](int c) { decode_block(reader, c); });
-      rows[r].reached = reader.point == rows[r].marker;
+      rows[r].reached = reader.on_marker();
       return;
     }
     ArithInterval interval{rows[r].bytes.data()};

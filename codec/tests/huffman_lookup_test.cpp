@@ -142,9 +142,58 @@ TEST_F(HuffmanLookupTest, RowDecoderGivesTheSamplesOfTheWindowDecoder) {
       }
       CodeBufPoint = start;
       std::vector<BYTE> data;
-      const size_t size = copy_unstuffed_interval(data);
+      const size_t size = unstuff_interval(data, copy_interval(data));
       decode_dc_row(0, data.data(), size, first, samples.data(), width);
       ASSERT_EQ(samples, expected) << "round " << round << " row " << row << " at " << start;
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+    }
+  }
+}
+
+// The sequential decoder's rows on several threads come from intervals copied out of the window and unstuffed:
+// the same blocks as the window's decoder gives, and the same answer to whether the row ended on its marker,
+// whether the data runs out early or past the row's blocks, or holds invalid codes, sizes and runs.
+TEST_F(HuffmanLookupTest, BlockDecoderGivesTheBlocksOfTheWindowDecoder) {
+  std::mt19937 rng(20261217);
+  for (int round = 0; round < 8; ++round) {
+    for (int t = 0; t < 2; ++t) {
+      const std::vector<uint8_t> dc = random_table(rng);
+      std::vector<uint8_t> ac = random_table(rng);
+      ac[17] = 0x00;  // the shortest codes end blocks and skip 16, as in real tables
+      ac[18] = 0xF0;
+      std::copy(dc.begin() + 1, dc.end(), JIfo.HTDC[t]);
+      std::copy(ac.begin() + 1, ac.end(), JIfo.HTAC[t]);
+    }
+    Init_decoder(1);
+    start_decoding(random_data(rng));
+    CodeBufPoint = 0;
+    for (int row = 0; CodeBufPoint < kCodeWindow - 4000; ++row) {
+      std::vector<int> components(1 + rng() % 40);
+      for (int& c : components) c = static_cast<int>(rng() % 3);
+      const WORD start = CodeBufPoint;
+      ByteCnt = 0;
+      markersign = 'n';
+      pred = {};
+      std::vector<int16_t> expected;
+      for (int c : components) {
+        decode_block(c);
+        expected.insert(expected.end(), zz, zz + 64);
+      }
+      const WORD stopped_at = CodeBufPoint;
+      CodeBufPoint = start;
+      std::vector<BYTE> data;
+      const size_t marker = copy_interval(data);
+      const bool expected_on_marker = stopped_at == CodeBufPoint;
+      pred = {};
+      const size_t size = unstuff_interval(data, marker);
+      UnstuffedReader reader{data.data(), size};
+      std::vector<int16_t> blocks;
+      for (int c : components) {
+        decode_block(reader, c);
+        blocks.insert(blocks.end(), zz, zz + 64);
+      }
+      ASSERT_EQ(blocks, expected) << "round " << round << " row " << row << " at " << start;
+      ASSERT_EQ(reader.on_marker(), expected_on_marker) << "round " << round << " row " << row << " at " << start;
       CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
     }
   }
