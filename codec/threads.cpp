@@ -6,31 +6,19 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-namespace {
+#include "threads_allowed.h"
 
-int configured_threads() {
-  if (const char* text = std::getenv("TAVRIN_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(cores);
-}
+namespace {
 
 int override_threads = 0;
 
 }  // namespace
 
-int codec_threads() {
-  static const int configured = configured_threads();
-  return override_threads > 0 ? override_threads : configured;
-}
+int codec_threads() { return override_threads > 0 ? override_threads : threads_allowed(); }
 
 void set_codec_threads(int threads) { override_threads = threads; }
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-// TAVRIN_THREADS when it is a number from 1 on, otherwise every core; 1 keeps every job on the program's thread.
+// threads_allowed() unless a test has set it.
 int codec_threads();
 // Overrides the setting (tests); 0 returns to it.
 void set_codec_threads(int threads);

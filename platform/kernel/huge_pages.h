@@ -1,6 +1,7 @@
 // Huge pages for the global heap. Pictures are held whole and most of their bytes are touched once; on 4 KB pages
 // the first touch of each page costs a fault that weighs as much as coding the picture. Where the system grants
-// huge pages on request, the heap's growth and large blocks ask for them; nothing else changes.
+// huge pages on request, the heap's growth and large blocks ask for them, and with more than one thread allowed a
+// thread of the system layer makes them resident ahead of their first touch; nothing else changes.
 #pragma once
 
 #include <cstddef>

@@ -204,6 +204,32 @@ void set_heap_setting(const char* setting) {
 }
 
 // The budget is read once per process, so each setting is checked in a freshly started child.
+// The heap grows in large steps whose pages another thread makes resident meanwhile: that never changes a byte,
+// neither the zeros of a new block nor what was written into the blocks before.
+TEST_F(GlobalMemory, BlocksKeepTheirBytesWhileTheHeapGrows) {
+  tavrin_testing::set_global_budget(256u << 20);
+  std::vector<HGLOBAL> blocks;
+  for (int i = 0; i < 1600; ++i) {
+    const HGLOBAL block = GlobalAlloc(GHND, 60000u + 16u * static_cast<DWORD>(i));
+    ASSERT_NE(block, 0) << i;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    const DWORD size = GlobalSize(block);
+    for (DWORD k = 0; k < size; k += 509) {
+      ASSERT_EQ(bytes[k], 0) << "block " << i << " byte " << k;
+      bytes[k] = static_cast<BYTE>(i + k);
+    }
+    GlobalUnlock(block);
+    blocks.push_back(block);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(blocks[i]));
+    const DWORD size = GlobalSize(blocks[i]);
+    for (DWORD k = 0; k < size; k += 509) ASSERT_EQ(bytes[k], static_cast<BYTE>(i + k)) << "block " << i;
+    GlobalUnlock(blocks[i]);
+    EXPECT_EQ(GlobalFree(blocks[i]), 0);
+  }
+}
+
 TEST(GlobalBudget, ComesFromTheEnvironmentOrAQuarterOfPhysicalMemory) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const unsigned long long quarter =
