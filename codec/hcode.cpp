@@ -40,27 +40,64 @@ bool has_ff_byte(uint32_t w) {
   return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
 }
 
+// Four bytes of w, the most significant first, each 0xFF stuffed, at `out`: returns the end.
+BYTE* stuff_word(BYTE* out, uint32_t w) {
+  if (!has_ff_byte(w)) {
+    const uint32_t big_endian = std::endian::native == std::endian::little ? __builtin_bswap32(w) : w;
+    std::memcpy(out, &big_endian, 4);
+    return out + 4;
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    *out = static_cast<BYTE>(w >> shift);
+    if (*out++ == 0xFF) *out++ = 0x00;
+  }
+  return out;
+}
+
 // Four bytes, the most significant first, each 0xFF stuffed. Kept out of put_bits, which is inlined.
 [[gnu::noinline]] WORD store_word(uint32_t w) {
-  if (!has_ff_byte(w)) {
-    const BYTE bytes[4] = {static_cast<BYTE>(w >> 24), static_cast<BYTE>(w >> 16), static_cast<BYTE>(w >> 8),
-                           static_cast<BYTE>(w)};
-    if (huffman_row_bytes) {
-      huffman_row_bytes->insert(huffman_row_bytes->end(), bytes, bytes + 4);
-      return 1;
-    }
-    // Room for all four: no window write falls between them.
-    if (CodeBufPoint <= kCodeWindow - 4) {
-      std::memcpy(Codep + CodeBufPoint, bytes, 4);
-      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 4);
-      beef = bytes[3];
-      return 1;
-    }
+  if (huffman_row_bytes) {
+    BYTE bytes[8];
+    huffman_row_bytes->insert(huffman_row_bytes->end(), bytes, stuff_word(bytes, w));
+    return 1;
+  }
+  // Room for all four: no window write falls between them.
+  if (!has_ff_byte(w) && CodeBufPoint <= kCodeWindow - 4) {
+    stuff_word(Codep + CodeBufPoint, w);
+    CodeBufPoint = static_cast<WORD>(CodeBufPoint + 4);
+    beef = static_cast<BYTE>(w);
+    return 1;
   }
   for (int shift = 24; shift >= 0; shift -= 8)
     if (!store_stuffed(static_cast<uint8_t>(w >> shift))) return 0;
   return 1;
 }
+
+// A row's stuffed bytes, gathered a few kilobytes at a time before they join its buffer: appending four bytes
+// at a time cost as much as coding them.
+class RowChunks {
+ public:
+  explicit RowChunks(std::vector<BYTE>& row) : m_row(row) {}
+  ~RowChunks() { flush(); }
+  RowChunks(const RowChunks&) = delete;
+  RowChunks& operator=(const RowChunks&) = delete;
+
+  WORD operator()(uint32_t w) {
+    if (m_end > m_bytes + sizeof m_bytes - 8) flush();
+    m_end = stuff_word(m_end, w);
+    return 1;
+  }
+
+ private:
+  void flush() {
+    m_row.insert(m_row.end(), m_bytes, m_end);
+    m_end = m_bytes;
+  }
+
+  std::vector<BYTE>& m_row;
+  BYTE m_bytes[4096];
+  BYTE* m_end = m_bytes;
+};
 
 // Appends the low `size` bits of `bits` (0 ... 32).
 [[gnu::always_inline]] inline WORD put_bits(uint32_t bits, int size) {
@@ -122,33 +159,73 @@ WORD encode_dc(int c) {
   return put_bits(codes[s], sizes[s]) && put_bits(magnitude_bits(diff, s), s);
 }
 
-WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
-  int16_t& p = predictor(c);
-  int previous = p;
+namespace {
+
+// A difference's code and magnitude bits as one field of at most 16 + 16 bits, with its size in the low 6 bits.
+uint64_t field_of(const uint16_t* codes, const uint8_t* sizes, int diff) {
+  const int s = std::bit_width(static_cast<unsigned>(diff < 0 ? -diff : diff));
+  const int size = sizes[s] + s;
+  const uint64_t bits = (static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s)) & ((uint64_t{1} << size) - 1u);
+  return bits << 6 | static_cast<uint64_t>(size);
+}
+
+// The fields of every difference between two samples, -255 ... 255, for the DC table they were made from: a row
+// is coded with one lookup per sample, and the fields are made again only when the table has changed.
+struct DifferenceFields {
+  uint16_t codes[17] = {};
+  uint8_t sizes[17] = {};
+  bool made = false;
+  uint64_t at[511];
+
+  const uint64_t* of(const uint16_t* table_codes, const uint8_t* table_sizes) {
+    if (!made || std::memcmp(codes, table_codes, sizeof codes) != 0 || std::memcmp(sizes, table_sizes, sizeof sizes) != 0) {
+      std::memcpy(codes, table_codes, sizeof codes);
+      std::memcpy(sizes, table_sizes, sizeof sizes);
+      for (int diff = -255; diff <= 255; ++diff) at[diff + 255] = field_of(codes, sizes, diff);
+      made = true;
+    }
+    return at;
+  }
+};
+CODER_THREAD_LOCAL DifferenceFields luminance_fields, chrominance_fields;
+
+// encode_dc_row into `store`, which takes four bytes at a time.
+template <class StoreWord>
+WORD code_dc_row(int c, const BYTE* samples, size_t count, StoreWord&& store) {
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
+  const uint64_t* fields = (c == 0 ? luminance_fields : chrominance_fields).of(codes, sizes);
   // put_bits with the accumulator held in registers: one code per sample makes its loads and stores the cost.
   uint64_t buffer = bit_buffer;
   int held = bit_count;
   WORD ok = 1;
-  for (size_t x = 0; x < count && ok; ++x) {
-    const int diff = static_cast<int16_t>(samples[x] - previous);
-    previous = samples[x];
-    const int s = std::bit_width(static_cast<unsigned>(diff < 0 ? -diff : diff));
-    // The code and its magnitude bits together: at most 16 + 16 bits.
-    const int size = sizes[s] + s;
-    const uint64_t bits = static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s);
-    buffer = (buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
+  auto put = [&](uint64_t field) {
+    const int size = static_cast<int>(field & 63);
+    buffer = buffer << size | field >> 6;
     held += size;
     if (held >= 32) {
       held -= 32;
-      ok = store_word(static_cast<uint32_t>(buffer >> held));
+      ok = store(static_cast<uint32_t>(buffer >> held));
     }
+  };
+  int16_t& p = predictor(c);
+  size_t x = 0;
+  if (count > 0) {
+    put(field_of(codes, sizes, static_cast<int16_t>(samples[0] - p)));
+    x = 1;
   }
+  for (; x < count && ok; ++x) put(fields[samples[x] - samples[x - 1] + 255]);
+  if (x > 0) p = samples[x - 1];
   bit_buffer = buffer;
   bit_count = held;
-  p = static_cast<int16_t>(previous);
   return ok;
+}
+
+}  // namespace
+
+WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
+  if (!huffman_row_bytes) return code_dc_row(c, samples, count, store_word);
+  return code_dc_row(c, samples, count, RowChunks(*huffman_row_bytes));
 }
 
 // Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the
