@@ -274,6 +274,17 @@ void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup) {
   }
 }
 
+void build_difference_lookup(const HuffmanDecodeTable& table, int32_t* differences) {
+  for (unsigned pattern = 0; pattern < (1u << kDifferenceBits); ++pattern) {
+    const unsigned entry = table.lookup[pattern >> (kDifferenceBits - kLookupBits)];
+    const int length = static_cast<int>(entry >> 9), size = static_cast<int>(entry & 0x1FF) - 1;
+    differences[pattern] = 0;
+    if (length == 0 || size < 0 || size > 16 || length + size > kDifferenceBits) continue;
+    const int bits = static_cast<int>(pattern >> (kDifferenceBits - length - size)) & ((1 << size) - 1);
+    differences[pattern] = signed_value(bits, size) * 256 + length + size;
+  }
+}
+
 int decode_symbol(const HuffmanDecodeTable& table) {
   WindowSource s;
   return symbol(s, table);
@@ -421,6 +432,15 @@ void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value
   int16_t p = predictor_value;
   size_t x = 0;
   for (; x < count; ++x) {
+    if (total - at >= kDifferenceBits) {
+      const int32_t known = table.differences[bits_at(data, at) >> (64 - kDifferenceBits)];
+      if (known != 0) {
+        at += static_cast<size_t>(known & 0xFF);
+        p = static_cast<int16_t>(p + (known >> 8));
+        samples[x] = static_cast<BYTE>(p);
+        continue;
+      }
+    }
     uint64_t window;
     const int bits_size = unstuffed_symbol(table, data, total, at, window);
     if (bits_size == kStopped) break;

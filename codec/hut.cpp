@@ -71,15 +71,17 @@ struct DecoderArrays {
   uint16_t lookup[1 << kLookupBits];
 };
 DecoderArrays dc_arrays[kHuffmanTableNumbers], ac_arrays[kHuffmanTableNumbers];
+int32_t dc_differences[kHuffmanTableNumbers][1 << kDifferenceBits];
 
-constexpr HuffmanDecodeTable view(DecoderArrays& a) {
-  return {&a.ml, a.mincode, a.maxcode, a.valptr, a.hval, a.lookup};
+constexpr HuffmanDecodeTable view(DecoderArrays& a, const int32_t* differences = nullptr) {
+  return {&a.ml, a.mincode, a.maxcode, a.valptr, a.hval, a.lookup, differences};
 }
 
 }  // namespace
 
-const HuffmanDecodeTable kDcDecodeTables[kHuffmanTableNumbers] = {view(dc_arrays[0]), view(dc_arrays[1]),
-                                                                  view(dc_arrays[2]), view(dc_arrays[3])};
+const HuffmanDecodeTable kDcDecodeTables[kHuffmanTableNumbers] = {
+    view(dc_arrays[0], dc_differences[0]), view(dc_arrays[1], dc_differences[1]),
+    view(dc_arrays[2], dc_differences[2]), view(dc_arrays[3], dc_differences[3])};
 const HuffmanDecodeTable kAcDecodeTables[kHuffmanTableNumbers] = {view(ac_arrays[0]), view(ac_arrays[1]),
                                                                   view(ac_arrays[2]), view(ac_arrays[3])};
 const HuffmanDecodeTable* dc_table_of[3] = {&kDcDecodeTables[0], &kDcDecodeTables[1], &kDcDecodeTables[1]};
@@ -200,6 +202,7 @@ void Init_decoder(int component_class) {
 void select_decoder_tables(int c, int dc, int ac) {
   if (c < 0 || c > 2 || dc < 0 || dc >= kHuffmanTableNumbers || ac < 0 || ac >= kHuffmanTableNumbers) return;
   build_decoder(JIfo.HTDC[dc], dc_arrays[dc]);
+  build_difference_lookup(kDcDecodeTables[dc], dc_differences[dc]);
   build_decoder(JIfo.HTAC[ac], ac_arrays[ac]);
   dc_table_of[c] = &kDcDecodeTables[dc];
   ac_table_of[c] = &kAcDecodeTables[ac];

@@ -24,7 +24,11 @@ constexpr int kHvalSize = 257;
 // those bits, as (length << 9) | (answer + 1); 0 where it needs more bits.
 constexpr int kLookupBits = 9;
 
-// One decoder table with its lookup.
+// Second lookup of a DC table, by the next kDifferenceBits bits: a code and its magnitude bits that fit in them
+// together, as (difference << 8) | their length; 0 where they do not, and the codes are read one at a time.
+constexpr int kDifferenceBits = 12;
+
+// One decoder table with its lookups; `differences` only for DC tables.
 struct HuffmanDecodeTable {
   const int16_t* ml;
   const int16_t* mincode;
@@ -32,6 +36,7 @@ struct HuffmanDecodeTable {
   const int16_t* valptr;
   const uint8_t* hval;
   const uint16_t* lookup;
+  const int32_t* differences;
 };
 // The decoder tables by table number (the Th of their DHT entry), DC and AC.
 constexpr int kHuffmanTableNumbers = 4;

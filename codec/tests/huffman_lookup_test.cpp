@@ -118,11 +118,14 @@ TEST_F(HuffmanLookupTest, LookupReaderAnswersExactlyAsTheBitByBitReader) {
 
 // The lossless decoder's rows come from intervals copied out of the window: the same samples as the window's DC
 // decoder gives for each row, whether the row's data runs out early (the rest keeps the last value), runs past
-// its samples, or holds invalid codes and sizes (random tables name symbols up to 255).
+// its samples, or holds invalid codes and sizes (a quarter of the symbols are random bytes up to 255).
 TEST_F(HuffmanLookupTest, RowDecoderGivesTheSamplesOfTheWindowDecoder) {
   std::mt19937 rng(20261216);
   for (int round = 0; round < 8; ++round) {
-    const std::vector<uint8_t> dc = random_table(rng);
+    std::vector<uint8_t> dc = random_table(rng);
+    // Mostly the sizes real tables name, so that codes and their bits often fit in one lookup.
+    for (size_t i = 17; i < dc.size(); ++i)
+      if (rng() % 4 != 0) dc[i] = static_cast<uint8_t>(rng() % 17);
     std::copy(dc.begin() + 1, dc.end(), JIfo.HTDC[0]);
     Init_decoder(0);
     select_decoder_tables(0, 0, 0);
