@@ -1,6 +1,8 @@
 // Block transforms shared by the sequential and progressive processes; every rounding is the file format's.
 #include "blocks.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -46,6 +48,19 @@ void level_unshift(const int16_t* block, uint8_t* samples, size_t stride) {
     for (int x = 0; x < 8; ++x) samples[y * stride + x] = sample_of(block[8 * y + x]);
 }
 
+bool only_dc(const int16_t* zigzag) {
+#if defined(__SSE2__)
+  const __m128i* rows = reinterpret_cast<const __m128i*>(zigzag);
+  __m128i any = _mm_and_si128(_mm_loadu_si128(rows), _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1));
+  for (int i = 1; i < 8; ++i) any = _mm_or_si128(any, _mm_loadu_si128(rows + i));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+  int any = 0;
+  for (int k = 1; k < 64; ++k) any |= zigzag[k];
+  return any == 0;
+#endif
+}
+
 }  // namespace
 
 void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out) {
@@ -57,6 +72,12 @@ void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, 
 }
 
 void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride) {
+  if (inverse_transform == InverseTransform::FixedPoint && only_dc(zigzag_in)) {
+    // Dequant's 16-bit product; most blocks of a photo's smooth parts have no AC term left.
+    const uint8_t sample = sample_of(idct8_dc(static_cast<int16_t>(zigzag_in[0] * table[0])));
+    for (int y = 0; y < 8; ++y) std::memset(samples + y * stride, sample, 8);
+    return;
+  }
   int16_t coefficients[64], block[64];
   for (int k = 0; k < 64; ++k) coefficients[k] = zigzag_in[k];
   Dequant(coefficients, table);

@@ -112,6 +112,9 @@ inline void inverse_pass(const int16_t* X, int step, int16_t* out, int out_step,
 
 }  // namespace
 
+// Both passes take their shortcut: the row pass gives MUL(C4, dc) to row 0 and zeros elsewhere.
+int16_t idct8_dc(int16_t dc) { return w(mul(C4H, C4L, mul(C4H, C4L, dc)) >> 2); }
+
 TransformForm transform_form = vector_transforms_available() ? TransformForm::Vector : TransformForm::Plain;
 
 void dct8(int16_t* block) {

@@ -18,3 +18,5 @@ extern TransformForm transform_form;
 void dct8(int16_t* block);
 // Inverse transform in place: dequantised coefficients in natural order in, level-shifted samples out.
 void idct8(int16_t* block);
+// The value idct8 gives every sample of a block whose only non-zero coefficient is block[0] = dc.
+int16_t idct8_dc(int16_t dc);

@@ -58,4 +58,13 @@ TEST(IdctShortcut, EqualsTheFullTransformOnRandomBlocks) {
   }
 }
 
+// A block with no AC term is one value everywhere; idct8_dc gives it for every DC value, 16-bit wrap included.
+TEST(IdctShortcut, BlocksWithOnlyADcTermTakeOneValue) {
+  for (int dc = -32768; dc <= 32767; ++dc) {
+    int16_t block[64] = {static_cast<int16_t>(dc)};
+    reference_idct8(block);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(block[i], idct8_dc(static_cast<int16_t>(dc))) << "dc " << dc << " at " << i;
+  }
+}
+
 }  // namespace
