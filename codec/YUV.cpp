@@ -353,7 +353,8 @@ void spread_chroma(const BYTE* samples, int factor, int hy, int w, BYTE* out) {
   } else if (hy == 1) {
     std::memcpy(out, samples, w);
   } else if (hy == 2) {
-    for (int c = 0; c + 1 < w; c += 2) out[c] = out[c + 1] = samples[c / 2];
+    for (int c = transform_form == TransformForm::Vector ? spread_pairs_vector(samples, w, out) : 0; c + 1 < w; c += 2)
+      out[c] = out[c + 1] = samples[c / 2];
     if (w % 2) out[w - 1] = samples[w / 2];
   } else {
     for (int c = 0; c < w; ++c) out[c] = samples[c / hy];

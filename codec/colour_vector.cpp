@@ -79,20 +79,39 @@ inline __m128i load8(const uint8_t* p) {
   return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
 }
 
+// Two pixels of four bytes (blue, green, red, 0) as six, stored with eight: the two bytes past them are zeros
+// that the next store overwrites.
+inline void store_pixel_pair(uint8_t* o, uint64_t pair) {
+  pair = (pair & 0xFFFFFFu) | ((pair >> 8) & 0xFFFFFF000000u);
+  std::memcpy(o, &pair, sizeof pair);
+}
+
 }  // namespace
 
+// Eight pixels at a time while more follow, since the last store of a group runs two bytes into the next.
 int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o) {
   int c = 0;
-  for (; c + 8 <= w; c += 8, o += 24) {
+  for (; c + 8 < w; c += 8, o += 24) {
     const __m128i y4 = _mm_slli_epi16(load8(y + c), 2), uc = load8(u + c), vc = load8(v + c);
     const __m128i r = _mm_srai_epi16(_mm_add_epi16(y4, inverse_entry(uc, kUR)), 2);
     const __m128i g = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(y4, inverse_entry(vc, kVG)), inverse_entry(uc, kUG)), 2);
     const __m128i b = _mm_srai_epi16(_mm_add_epi16(y4, inverse_entry(vc, kVB)), 2);
-    uint8_t planes[3][8];
-    store8(planes[2], clamp(r, 16, 235));
-    store8(planes[1], clamp(g, 16, 235));
-    store8(planes[0], clamp(b, 16, 235));
-    for (int i = 0; i < 8; ++i) o[3 * i] = planes[0][i], o[3 * i + 1] = planes[1][i], o[3 * i + 2] = planes[2][i];
+    const __m128i blue_green = _mm_or_si128(clamp(b, 16, 235), _mm_slli_epi16(clamp(g, 16, 235), 8));
+    const __m128i red = clamp(r, 16, 235);
+    const __m128i low = _mm_unpacklo_epi16(blue_green, red), high = _mm_unpackhi_epi16(blue_green, red);
+    store_pixel_pair(o, static_cast<uint64_t>(_mm_cvtsi128_si64(low)));
+    store_pixel_pair(o + 6, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))));
+    store_pixel_pair(o + 12, static_cast<uint64_t>(_mm_cvtsi128_si64(high)));
+    store_pixel_pair(o + 18, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high))));
+  }
+  return c;
+}
+
+int spread_pairs_vector(const uint8_t* samples, int w, uint8_t* out) {
+  int c = 0;
+  for (; c + 16 <= w; c += 16) {
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + c / 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_unpacklo_epi8(x, x));
   }
   return c;
 }
@@ -100,6 +119,7 @@ int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v,
 #else
 
 int jif_inverse_row_vector(const uint8_t*, const uint8_t*, const uint8_t*, int, uint8_t*) { return 0; }
+int spread_pairs_vector(const uint8_t*, int, uint8_t*) { return 0; }
 void jif_forward_row_vector(const uint8_t*, int, uint8_t*, uint8_t*, uint8_t*) {}
 
 #endif

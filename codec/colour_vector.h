@@ -10,5 +10,9 @@
 void jif_forward_row_vector(const uint8_t* rgb, int w, uint8_t* y, uint8_t* u, uint8_t* v);
 
 // R G B (as o[2] o[1] o[0]) of the first pixels of a row from Y and each pixel's U and V; returns how many it
-// did (a multiple of 8, the caller converts the rest). Needs vector_transforms_available().
+// did (a multiple of 8 below w, the caller converts the rest). Needs vector_transforms_available().
 int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o);
+
+// out[c] = samples[c / 2] for the first pixels of a row of w; returns how many it did (a multiple of 16, the
+// caller spreads the rest).
+int spread_pairs_vector(const uint8_t* samples, int w, uint8_t* out);
