@@ -72,15 +72,16 @@ void reset_state() {
   Qe = eem[0].Qe_value;
 }
 
-void move_after_mps() {
-  IndexCount = eem[IndexCount].Next_index_mps;
-  Qe = eem[IndexCount].Qe_value;
+// The estimate's next row after an MPS or an LPS, on the engine's registers or on a decoder's copies of them.
+void move_after_mps(uint8_t& index, uint16_t& qe) {
+  index = eem[index].Next_index_mps;
+  qe = eem[index].Qe_value;
 }
 
-void move_after_lps() {
-  if (eem[IndexCount].Switch_mps == 1) mps = static_cast<uint8_t>(1 - mps);
-  IndexCount = eem[IndexCount].Next_index_lps;
-  Qe = eem[IndexCount].Qe_value;
+void move_after_lps(uint8_t& index, uint16_t& qe, uint8_t& more_probable) {
+  if (eem[index].Switch_mps == 1) more_probable = static_cast<uint8_t>(1 - more_probable);
+  index = eem[index].Next_index_lps;
+  qe = eem[index].Qe_value;
 }
 
 // ---- Encoder ------------------------------------------------------------------------------------------
@@ -146,7 +147,7 @@ WORD code_mps() {
     c += a;
     a = Qe;
   }
-  move_after_mps();
+  move_after_mps(IndexCount, Qe);
   return renorm_e();
 }
 
@@ -156,7 +157,7 @@ WORD code_lps() {
     c += a;
     a = Qe;
   }
-  move_after_lps();
+  move_after_lps(IndexCount, Qe, mps);
   return renorm_e();
 }
 
@@ -225,45 +226,103 @@ void byte_in() {
   ct = 8;
 }
 
-void renorm_d() {
-  do {
-    if (ct == 0) {
-      if (markersign == 'n')
-        byte_in();
-      else if (markersign == 'y')
-        c &= 0xFFFF0000;
-      else
-        MPError(10025, JIfo.Name);
+// The decoder's registers held in locals while a value or a block is decoded: read from the engine when it is
+// made and written back when it goes, so that each decision works in registers. The steps are the engine's.
+class Decoder {
+ public:
+  Decoder() : m_a(a), m_c(c), m_ct(ct), m_mps(mps), m_index(IndexCount), m_qe(Qe), m_d(d) {}
+  ~Decoder() {
+    a = m_a;
+    c = m_c;
+    ct = m_ct;
+    mps = m_mps;
+    IndexCount = m_index;
+    Qe = m_qe;
+    d = m_d;
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  // Most decisions are an MPS that needs no renormalisation: that much is inlined.
+  [[gnu::always_inline]] int decision() {
+    m_a -= m_qe;
+    const uint32_t x = m_c >> 16;
+    if (x < m_a && m_a >= 0x8000) return m_d = m_mps;
+    return renormalising_decision(x);
+  }
+
+  // A value coded by encode_c: its sign, its magnitude category in unary, then the bits below the top one.
+  int16_t value() {
+    const int sign = decision();
+    // A valid value has at most 15 category decisions of 1; corrupt data must not run on for ever.
+    int m = 1;
+    while (m < 0x10000 && decision() == 1) m <<= 1;
+    m >>= 1;
+    int s = m;
+    while (m / 2 != 0) {
+      m /= 2;
+      if (decision() == 1) s |= m;
     }
-    a <<= 1;
-    c <<= 1;
-    --ct;
-  } while (a < 0x8000);
-}
-
-void conditional_mps_exchange() {
-  if (a < Qe) {
-    d = static_cast<uint8_t>(1 - mps);
-    move_after_lps();
-  } else {
-    d = mps;
-    move_after_mps();
+    const int v = s + 1;
+    return static_cast<int16_t>(sign ? -v : v);
   }
-}
 
-void conditional_lps_exchange(uint32_t x) {
-  x -= a;
-  c = (x << 16) | (c & 0xFFFF);
-  const uint16_t qe = Qe;
-  if (a < qe) {
-    d = mps;
-    move_after_mps();
-  } else {
-    d = static_cast<uint8_t>(1 - mps);
-    move_after_lps();
+ private:
+  void after_mps() { move_after_mps(m_index, m_qe); }
+  void after_lps() { move_after_lps(m_index, m_qe, m_mps); }
+
+  // The rest of a decision once a has fallen below 0x8000.
+  [[gnu::noinline]] int renormalising_decision(uint32_t x) {
+    if (x < m_a) {
+      // The MPS interval has become the smaller: exchange.
+      if (m_a < m_qe) {
+        m_d = static_cast<uint8_t>(1 - m_mps);
+        after_lps();
+      } else {
+        m_d = m_mps;
+        after_mps();
+      }
+    } else {
+      m_c = ((x - m_a) << 16) | (m_c & 0xFFFF);
+      const uint16_t qe = m_qe;
+      if (m_a < qe) {
+        m_d = m_mps;
+        after_mps();
+      } else {
+        m_d = static_cast<uint8_t>(1 - m_mps);
+        after_lps();
+      }
+      m_a = qe;
+    }
+    renormalise();
+    return m_d;
   }
-  a = qe;
-}
+
+  void renormalise() {
+    do {
+      if (m_ct == 0) {
+        if (markersign == 'n') {
+          c = m_c;
+          byte_in();
+          m_c = c;
+          m_ct = ct;
+        } else if (markersign == 'y') {
+          m_c &= 0xFFFF0000;
+        } else {
+          MPError(10025, JIfo.Name);
+        }
+      }
+      m_a <<= 1;
+      m_c <<= 1;
+      --m_ct;
+    } while (m_a < 0x8000);
+  }
+
+  uint32_t m_a, m_c;
+  uint8_t m_ct, m_mps, m_index;
+  uint16_t m_qe;
+  uint8_t m_d;
+};
 
 }  // namespace
 
@@ -368,39 +427,15 @@ void initdec() {
   ct = 0;
 }
 
-int decoding() {
-  a -= Qe;
-  const uint32_t x = c >> 16;
-  if (x < a) {
-    if (a >= 0x8000) {
-      d = mps;
-      return d;
-    }
-    conditional_mps_exchange();
-  } else {
-    conditional_lps_exchange(x);
-  }
-  renorm_d();
-  return d;
-}
+int decoding() { return Decoder().decision(); }
 
-int16_t decode_c() {
-  const int sign = decoding();
-  // A valid value has at most 15 category decisions of 1; corrupt data must not run on for ever.
-  int m = 1;
-  while (m < 0x10000 && decoding() == 1) m <<= 1;
-  m >>= 1;
-  int s = m;
-  while (m / 2 != 0) {
-    m /= 2;
-    if (decoding() == 1) s |= m;
-  }
-  const int value = s + 1;
-  return static_cast<int16_t>(sign ? -value : value);
-}
+int16_t decode_c() { return Decoder().value(); }
 
 void decode_dc_diff(int mode) {
-  diff = decoding() == 1 ? decode_c() : 0;
+  {
+    Decoder decoder;
+    diff = decoder.decision() == 1 ? decoder.value() : 0;
+  }
   int16_t& p = predictor(mode);
   p = static_cast<int16_t>(p + diff);
   zz[0] = p;
@@ -408,11 +443,12 @@ void decode_dc_diff(int mode) {
 
 void decode_ac_coefficients() {
   std::memset(zz + 1, 0, 63 * sizeof zz[0]);
+  Decoder decoder;
   for (int k = 1;;) {
-    if (decoding() == 1) return;  // end of block
-    for (; decoding() == 0; ++k)
+    if (decoder.decision() == 1) return;  // end of block
+    for (; decoder.decision() == 0; ++k)
       if (k == 63) return;
-    zz[k] = decode_c();
+    zz[k] = decoder.value();
     if (k == 63) return;
     ++k;
   }
