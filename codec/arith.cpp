@@ -131,37 +131,83 @@ WORD byte_out() {
   return ok;
 }
 
-WORD renorm_e() {
-  while (a < 0x8000) {
-    a <<= 1;
-    c <<= 1;
-    if (--ct == 0 && !byte_out()) return 0;
+// The engine's registers copied into locals while a value or a block is coded, and written back after: each
+// decision then works in registers.
+class LocalRegisters {
+ public:
+  LocalRegisters() : m_a(a), m_c(c), m_ct(ct), m_mps(mps), m_index(IndexCount), m_qe(Qe) {}
+  ~LocalRegisters() {
+    a = m_a;
+    c = m_c;
+    ct = m_ct;
+    mps = m_mps;
+    IndexCount = m_index;
+    Qe = m_qe;
   }
-  return 1;
-}
+  LocalRegisters(const LocalRegisters&) = delete;
+  LocalRegisters& operator=(const LocalRegisters&) = delete;
 
-WORD code_mps() {
-  a -= Qe;
-  if (a >= 0x8000) return 1;
-  if (a < Qe) {
-    c += a;
-    a = Qe;
+ protected:
+  uint32_t m_a, m_c;
+  uint8_t m_ct, m_mps, m_index;
+  uint16_t m_qe;
+};
+
+class Encoder : LocalRegisters {
+ public:
+  // Most decisions are an MPS that needs no renormalisation: that much is inlined.
+  [[gnu::always_inline]] WORD decision(int bit) {
+    m_a -= m_qe;
+    if (bit == m_mps && m_a >= 0x8000) return 1;
+    return renormalising_decision(bit);
   }
-  move_after_mps(IndexCount, Qe);
-  return renorm_e();
-}
 
-WORD code_lps() {
-  a -= Qe;
-  if (a >= Qe) {
-    c += a;
-    a = Qe;
+  // Its sign, its magnitude category in unary, then the bits below the top one.
+  WORD value(int16_t cd) {
+    const int sz = (cd < 0 ? -cd : cd) - 1;
+    if (!decision(cd < 0)) return 0;
+    int m = 1;
+    for (; sz >= m; m <<= 1)
+      if (!decision(1)) return 0;
+    if (!decision(0)) return 0;
+    for (m >>= 1; m / 2 != 0;) {
+      m /= 2;
+      if (!decision((sz & m) != 0)) return 0;
+    }
+    return 1;
   }
-  move_after_lps(IndexCount, Qe, mps);
-  return renorm_e();
-}
 
-WORD code_decision(int decision) { return decision == mps ? code_mps() : code_lps(); }
+ private:
+  // The rest of a decision: the exchange when the MPS interval is the smaller, the estimate's step, and the
+  // shifts (with the bytes they let out) back to a of 0x8000 or above.
+  [[gnu::noinline]] WORD renormalising_decision(int bit) {
+    if (bit == m_mps) {
+      if (m_a < m_qe) {
+        m_c += m_a;
+        m_a = m_qe;
+      }
+      move_after_mps(m_index, m_qe);
+    } else {
+      if (m_a >= m_qe) {
+        m_c += m_a;
+        m_a = m_qe;
+      }
+      move_after_lps(m_index, m_qe, m_mps);
+    }
+    while (m_a < 0x8000) {
+      m_a <<= 1;
+      m_c <<= 1;
+      if (--m_ct == 0) {
+        c = m_c;
+        const WORD ok = byte_out();
+        m_c = c;
+        m_ct = ct;
+        if (!ok) return 0;
+      }
+    }
+    return 1;
+  }
+};
 
 void discard_final_zeros() {
   const WORD start = ComSize == segment_written ? segment_start : 0;
@@ -226,22 +272,10 @@ void byte_in() {
   ct = 8;
 }
 
-// The decoder's registers held in locals while a value or a block is decoded: read from the engine when it is
-// made and written back when it goes, so that each decision works in registers. The steps are the engine's.
-class Decoder {
+class Decoder : LocalRegisters {
  public:
-  Decoder() : m_a(a), m_c(c), m_ct(ct), m_mps(mps), m_index(IndexCount), m_qe(Qe), m_d(d) {}
-  ~Decoder() {
-    a = m_a;
-    c = m_c;
-    ct = m_ct;
-    mps = m_mps;
-    IndexCount = m_index;
-    Qe = m_qe;
-    d = m_d;
-  }
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
+  Decoder() : m_d(d) {}
+  ~Decoder() { d = m_d; }
 
   // Most decisions are an MPS that needs no renormalisation: that much is inlined.
   [[gnu::always_inline]] int decision() {
@@ -318,9 +352,6 @@ class Decoder {
     } while (m_a < 0x8000);
   }
 
-  uint32_t m_a, m_c;
-  uint8_t m_ct, m_mps, m_index;
-  uint16_t m_qe;
   uint8_t m_d;
 };
 
@@ -338,39 +369,29 @@ void initenc() {
   segment_written = ComSize;
 }
 
-WORD code_0() { return code_decision(0); }
-WORD code_1() { return code_decision(1); }
+WORD code_0() { return Encoder().decision(0); }
+WORD code_1() { return Encoder().decision(1); }
 
-WORD encode_c(int16_t cd) {
-  const int sz = (cd < 0 ? -cd : cd) - 1;
-  if (!code_decision(cd < 0)) return 0;
-  int m = 1;
-  for (; sz >= m; m <<= 1)
-    if (!code_1()) return 0;
-  if (!code_0()) return 0;
-  for (m >>= 1; m / 2 != 0;) {
-    m /= 2;
-    if (!code_decision((sz & m) != 0)) return 0;
-  }
-  return 1;
-}
+WORD encode_c(int16_t cd) { return Encoder().value(cd); }
 
 WORD encode_a_dc(int mode) {
   int16_t& p = predictor(mode);
   const int16_t difference = static_cast<int16_t>(zz[0] - p);
   p = zz[0];
-  if (difference == 0) return code_0();
-  return code_1() && encode_c(difference);
+  Encoder encoder;
+  if (difference == 0) return encoder.decision(0);
+  return encoder.decision(1) && encoder.value(difference);
 }
 
 WORD encode_a_ac() {
+  Encoder encoder;
   for (int k = 1;;) {
-    if (!code_0()) return 0;  // end of block: never
+    if (!encoder.decision(0)) return 0;  // end of block: never
     for (; zz[k] == 0; ++k) {
-      if (!code_0()) return 0;
+      if (!encoder.decision(0)) return 0;
       if (k == 63) return 1;
     }
-    if (!code_1() || !encode_c(zz[k])) return 0;
+    if (!encoder.decision(1) || !encoder.value(zz[k])) return 0;
     if (k == 63) return 1;
     ++k;
   }
