@@ -274,14 +274,17 @@ void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup) {
   }
 }
 
-void build_difference_lookup(const HuffmanDecodeTable& table, int32_t* differences) {
-  for (unsigned pattern = 0; pattern < (1u << kDifferenceBits); ++pattern) {
-    const unsigned entry = table.lookup[pattern >> (kDifferenceBits - kLookupBits)];
-    const int length = static_cast<int>(entry >> 9), size = static_cast<int>(entry & 0x1FF) - 1;
-    differences[pattern] = 0;
-    if (length == 0 || size < 0 || size > 16 || length + size > kDifferenceBits) continue;
-    const int bits = static_cast<int>(pattern >> (kDifferenceBits - length - size)) & ((1 << size) - 1);
-    differences[pattern] = signed_value(bits, size) * 256 + length + size;
+void build_value_lookup(const HuffmanDecodeTable& table, bool dc, int32_t* values) {
+  for (unsigned pattern = 0; pattern < (1u << kValueBits); ++pattern) {
+    const unsigned entry = table.lookup[pattern >> (kValueBits - kLookupBits)];
+    const int length = static_cast<int>(entry >> 9), symbol = static_cast<int>(entry & 0x1FF) - 1;
+    values[pattern] = 0;
+    const int run = dc ? 0 : symbol >> 4, size = dc ? symbol : symbol & 15;
+    // AC codes of size 0 (end of block, sixteen zeros) and DC sizes the decoder refuses are read alone.
+    if (length == 0 || symbol < 0 || (dc ? size > 16 : size == 0) || length + size > kValueBits) continue;
+    const int bits = static_cast<int>(pattern >> (kValueBits - length - size)) & ((1 << size) - 1);
+    const int value = signed_value(bits, size);
+    values[pattern] = dc ? value * 256 + length + size : value * 65536 + (run << 8) + (size << 4) + length;
   }
 }
 
@@ -407,6 +410,22 @@ int decode_block(UnstuffedReader& reader, int c) {
   zz[0] = p = static_cast<int16_t>(p + signed_value(take_bits(window, at, dc_size), dc_size));
   const HuffmanDecodeTable& ac = *ac_table_of[c];
   for (int k = 1;;) {
+    if (total - at >= kValueBits) {
+      const int32_t known = ac.values[bits_at(reader.data, at) >> (64 - kValueBits)];
+      if (known != 0) {
+        // A run past the block ends it with the code read and its bits left, as below.
+        k += (known >> 8) & 15;
+        if (k > 63) {
+          at += static_cast<size_t>(known & 15);
+          return end(1, false);
+        }
+        at += static_cast<size_t>((known & 15) + ((known >> 4) & 15));
+        zz[k] = static_cast<int16_t>(known >> 16);
+        if (k == 63) return end(1, false);
+        ++k;
+        continue;
+      }
+    }
     const int rs = unstuffed_symbol(ac, reader.data, total, at, window);
     if (rs == kStopped) return end(0, true);
     if (rs < 0) return end(0, false);
@@ -432,8 +451,8 @@ void decode_dc_row(int c, const BYTE* data, size_t size, int16_t predictor_value
   int16_t p = predictor_value;
   size_t x = 0;
   for (; x < count; ++x) {
-    if (total - at >= kDifferenceBits) {
-      const int32_t known = table.differences[bits_at(data, at) >> (64 - kDifferenceBits)];
+    if (total - at >= kValueBits) {
+      const int32_t known = table.values[bits_at(data, at) >> (64 - kValueBits)];
       if (known != 0) {
         at += static_cast<size_t>(known & 0xFF);
         p = static_cast<int16_t>(p + (known >> 8));

@@ -24,8 +24,8 @@ int decode(int ml, const int16_t* mincode, const int16_t* maxcode, const int16_t
 int decode_symbol(const HuffmanDecodeTable& table);
 // Fills table.lookup-sized `lookup` from the table's code arrays.
 void build_decode_lookup(const HuffmanDecodeTable& table, uint16_t* lookup);
-// Fills table.differences-sized `differences` from the table's lookup.
-void build_difference_lookup(const HuffmanDecodeTable& table, int32_t* differences);
+// Fills table.values-sized `values` from the table's lookup, as a DC or an AC table.
+void build_value_lookup(const HuffmanDecodeTable& table, bool dc, int32_t* values);
 // One block of component c (0-2, by the tables select_decoder_tables gave it) into zz. Each returns 1, or 0 when
 // the block was given up (a marker or an invalid code); a block given up keeps the predictor as its DC value and
 // zeros elsewhere from that point.

@@ -71,19 +71,20 @@ struct DecoderArrays {
   uint16_t lookup[1 << kLookupBits];
 };
 DecoderArrays dc_arrays[kHuffmanTableNumbers], ac_arrays[kHuffmanTableNumbers];
-int32_t dc_differences[kHuffmanTableNumbers][1 << kDifferenceBits];
+int32_t dc_values[kHuffmanTableNumbers][1 << kValueBits], ac_values[kHuffmanTableNumbers][1 << kValueBits];
 
-constexpr HuffmanDecodeTable view(DecoderArrays& a, const int32_t* differences = nullptr) {
-  return {&a.ml, a.mincode, a.maxcode, a.valptr, a.hval, a.lookup, differences};
+constexpr HuffmanDecodeTable view(DecoderArrays& a, const int32_t* values = nullptr) {
+  return {&a.ml, a.mincode, a.maxcode, a.valptr, a.hval, a.lookup, values};
 }
 
 }  // namespace
 
 const HuffmanDecodeTable kDcDecodeTables[kHuffmanTableNumbers] = {
-    view(dc_arrays[0], dc_differences[0]), view(dc_arrays[1], dc_differences[1]),
-    view(dc_arrays[2], dc_differences[2]), view(dc_arrays[3], dc_differences[3])};
-const HuffmanDecodeTable kAcDecodeTables[kHuffmanTableNumbers] = {view(ac_arrays[0]), view(ac_arrays[1]),
-                                                                  view(ac_arrays[2]), view(ac_arrays[3])};
+    view(dc_arrays[0], dc_values[0]), view(dc_arrays[1], dc_values[1]), view(dc_arrays[2], dc_values[2]),
+    view(dc_arrays[3], dc_values[3])};
+const HuffmanDecodeTable kAcDecodeTables[kHuffmanTableNumbers] = {
+    view(ac_arrays[0], ac_values[0]), view(ac_arrays[1], ac_values[1]), view(ac_arrays[2], ac_values[2]),
+    view(ac_arrays[3], ac_values[3])};
 const HuffmanDecodeTable* dc_table_of[3] = {&kDcDecodeTables[0], &kDcDecodeTables[1], &kDcDecodeTables[1]};
 const HuffmanDecodeTable* ac_table_of[3] = {&kAcDecodeTables[0], &kAcDecodeTables[1], &kAcDecodeTables[1]};
 
@@ -202,8 +203,9 @@ void Init_decoder(int component_class) {
 void select_decoder_tables(int c, int dc, int ac) {
   if (c < 0 || c > 2 || dc < 0 || dc >= kHuffmanTableNumbers || ac < 0 || ac >= kHuffmanTableNumbers) return;
   build_decoder(JIfo.HTDC[dc], dc_arrays[dc]);
-  build_difference_lookup(kDcDecodeTables[dc], dc_differences[dc]);
+  build_value_lookup(kDcDecodeTables[dc], true, dc_values[dc]);
   build_decoder(JIfo.HTAC[ac], ac_arrays[ac]);
+  build_value_lookup(kAcDecodeTables[ac], false, ac_values[ac]);
   dc_table_of[c] = &kDcDecodeTables[dc];
   ac_table_of[c] = &kAcDecodeTables[ac];
 }

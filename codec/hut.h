@@ -24,11 +24,12 @@ constexpr int kHvalSize = 257;
 // those bits, as (length << 9) | (answer + 1); 0 where it needs more bits.
 constexpr int kLookupBits = 9;
 
-// Second lookup of a DC table, by the next kDifferenceBits bits: a code and its magnitude bits that fit in them
-// together, as (difference << 8) | their length; 0 where they do not, and the codes are read one at a time.
-constexpr int kDifferenceBits = 12;
+// Second lookup, by the next kValueBits bits: a code and its magnitude bits that fit in them together. A DC
+// table's entry is (difference << 8) | the length of both; an AC table's, for codes of a run and a size above 0,
+// (value << 16) | (run << 8) | (size << 4) | the code's length. 0 where they do not fit: the code is read alone.
+constexpr int kValueBits = 12;
 
-// One decoder table with its lookups; `differences` only for DC tables.
+// One decoder table with its lookups.
 struct HuffmanDecodeTable {
   const int16_t* ml;
   const int16_t* mincode;
@@ -36,7 +37,7 @@ struct HuffmanDecodeTable {
   const int16_t* valptr;
   const uint8_t* hval;
   const uint16_t* lookup;
-  const int32_t* differences;
+  const int32_t* values;
 };
 // The decoder tables by table number (the Th of their DHT entry), DC and AC.
 constexpr int kHuffmanTableNumbers = 4;
