@@ -430,9 +430,7 @@ WORD A_EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
 WORD put_arith_segment(const std::vector<BYTE>& bytes) {
   segment_start = CodeBufPoint;
   segment_written = ComSize;
-  for (BYTE byte : bytes)
-    if (!put_code_byte(byte)) return 0;
-  return end_segment();
+  return put_code_bytes(bytes.data(), bytes.size()) && end_segment();
 }
 
 // ---- Decoder interface ------------------------------------------------------------------------------------

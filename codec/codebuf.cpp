@@ -2,6 +2,7 @@
 // an earlier window in front of the decoders: what the file cannot supply reads as end-of-image markers.
 #include "codebuf.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "JPEG.h"
@@ -63,6 +64,19 @@ WORD put_code_byte(BYTE byte) {
   if (CodeBufPoint >= kCodeWindow && !buffer_out()) return 0;
   Codep[CodeBufPoint++] = byte;
   beef = byte;
+  return 1;
+}
+
+WORD put_code_bytes(const BYTE* bytes, size_t count) {
+  // The window is written out only when a byte arrives with it full, as byte by byte.
+  for (size_t stored = 0; stored < count;) {
+    if (CodeBufPoint >= kCodeWindow && !buffer_out()) return 0;
+    const size_t n = std::min<size_t>(count - stored, kCodeWindow - CodeBufPoint);
+    std::memcpy(Codep + CodeBufPoint, bytes + stored, n);
+    CodeBufPoint = static_cast<WORD>(CodeBufPoint + n);
+    stored += n;
+  }
+  if (count > 0) beef = bytes[count - 1];
   return 1;
 }
 

@@ -40,5 +40,7 @@ BYTE byte_before_point();
 // The window is written only when the next byte arrives, so the byte stored last always stays in the buffer
 // where a carry of the arithmetic coder or the 0xFF test can still reach it.
 WORD put_code_byte(BYTE byte);
+// As put_code_byte for each of `count` bytes, a window's worth at a time.
+WORD put_code_bytes(const BYTE* bytes, size_t count);
 // Stores a marker (0xFF and its code) with the same window test; markers may run into the spare room.
 WORD put_code_marker(BYTE code);

@@ -1,8 +1,5 @@
 #include "parallel_rows.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "arith.h"
 #include "codebuf.h"
 #include "coder.h"
@@ -36,16 +33,5 @@ void code_rows_into_buffers(int count, bool huffman, std::vector<std::vector<BYT
 }
 
 WORD put_row(const std::vector<BYTE>& bytes, bool huffman) {
-  if (!huffman) return put_arith_segment(bytes);
-  // As put_code_byte for each byte, a window's worth at a time: the window is written out only when a byte
-  // arrives with it full.
-  for (size_t stored = 0; stored < bytes.size();) {
-    if (CodeBufPoint >= kCodeWindow && !buffer_out()) return 0;
-    const size_t n = std::min<size_t>(bytes.size() - stored, kCodeWindow - CodeBufPoint);
-    std::memcpy(Codep + CodeBufPoint, bytes.data() + stored, n);
-    CodeBufPoint = static_cast<WORD>(CodeBufPoint + n);
-    stored += n;
-  }
-  if (!bytes.empty()) beef = bytes.back();
-  return 1;
+  return huffman ? put_code_bytes(bytes.data(), bytes.size()) : put_arith_segment(bytes);
 }
