@@ -285,6 +285,40 @@ void Decode_RSTband(const Bits& in, bool dc, bool huffman, int c, int16_t* band,
   }
 }
 
+// Where value j of block b of a band row lands in the block row of its coefficient image: at 8 * b + place[j].
+std::vector<uint32_t> band_places(int ss, int se, size_t width) {
+  std::vector<uint32_t> place;
+  for (int p = ss; p <= se; ++p) {
+    const int k = natural_of.at[p];
+    place.push_back(static_cast<uint32_t>((k >> 3) * width + (k & 7)));
+  }
+  return place;
+}
+
+void add_band_row(int16_t* area, const int16_t* values, int per_row, const std::vector<uint32_t>& place) {
+  const size_t L = place.size();
+  for (int b = 0; b < per_row; ++b)
+    for (size_t j = 0; j < L; ++j) {
+      int16_t& target = area[8 * static_cast<size_t>(b) + place[j]];
+      target = static_cast<int16_t>(target + values[b * L + j]);
+    }
+}
+
+// A band row's values other than 0 and where each lands, as add_band_row places them.
+struct PlacedValue {
+  uint32_t at;
+  int16_t value;
+};
+
+void place_band_row(const int16_t* values, int per_row, const std::vector<uint32_t>& place,
+                    std::vector<PlacedValue>& placed) {
+  const size_t L = place.size();
+  placed.clear();
+  for (int b = 0; b < per_row; ++b)
+    for (size_t j = 0; j < L; ++j)
+      if (const int16_t v = values[b * L + j]) placed.push_back({static_cast<uint32_t>(8 * b) + place[j], v});
+}
+
 // A reader of restart intervals copied out of the window, whose state lives on the thread that decodes with it.
 struct IntervalBandReader {
   bool huffman;
@@ -312,11 +346,13 @@ struct IntervalBandReader {
   }
 };
 
-// One restart interval as copy_interval gave it, and the band row decoded from its start.
+// One restart interval as copy_interval gave it, and the band row decoded from its start: its values, and those
+// other than 0 placed, which are all this thread has to add.
 struct CopiedInterval {
   std::vector<BYTE> bytes;
   size_t marker = 0;
   std::vector<int16_t> band;
+  std::vector<PlacedValue> placed;
   bool reached = false;  // whether decoding that row ended on the marker
 };
 
@@ -327,15 +363,16 @@ struct CopiedInterval {
 // ended, and so are the rows after it until one reaches the marker.
 class RowsAhead {
  public:
-  RowsAhead(bool dc, bool huffman, int c, size_t count, int L)
-      : dc_(dc), c_(c), count_(count), L_(L), intervals_(static_cast<size_t>(16 * codec_threads())),
-        reader_{huffman} {}
+  RowsAhead(bool dc, bool huffman, int c, int per_row, const std::vector<uint32_t>& place)
+      : dc_(dc), c_(c), per_row_(per_row), L_(static_cast<int>(place.size())),
+        count_(static_cast<size_t>(per_row) * place.size()), place_(place),
+        intervals_(static_cast<size_t>(8 * codec_threads())), reader_{huffman} {}
 
-  // The next row's band values (in `scratch` or held here until the next call), and the two bytes that stand
-  // behind what the row's decoding read: 0x00 first where data is left in the interval, else the marker.
-  const int16_t* next_row(int rows_left, std::vector<int16_t>& scratch, BYTE& first, BYTE& second) {
+  // Adds the next row's band values into `area` (decoding it into `scratch` when it is decoded here), and gives
+  // the two bytes that stand behind what the row's decoding read: 0x00 first where data is left in the interval,
+  // else the marker.
+  void next_row(int rows_left, int16_t* area, std::vector<int16_t>& scratch, BYTE& first, BYTE& second) {
     bool reached;
-    const int16_t* values;
     if (within_) {
       const CopiedInterval& in = intervals_[index_];
       if (!continuing_) {
@@ -344,18 +381,17 @@ class RowsAhead {
         continuing_ = true;
       }
       reached = reader_.decode(dc_, c_, scratch.data(), count_, L_) == in.marker;
-      values = scratch.data();
+      add_band_row(area, scratch.data(), per_row_, place_);
     } else {
       if (index_ == queued_) copy_and_decode(rows_left);
       continuing_ = false;
       reached = intervals_[index_].reached;
-      values = intervals_[index_].band.data();
+      for (const PlacedValue& v : intervals_[index_].placed) area[v.at] = static_cast<int16_t>(area[v.at] + v.value);
     }
     const CopiedInterval& in = intervals_[index_];
     first = reached ? 0xFF : 0x00;
     second = in.bytes[in.marker + 1];
     within_ = !reached;
-    return values;
   }
   // The restart marker behind the last row is stepped over: the next row starts on the next interval.
   void restart() {
@@ -382,13 +418,16 @@ class RowsAhead {
       IntervalBandReader reader{reader_.huffman};
       reader.start(in.bytes.data());
       in.reached = reader.decode(dc_, c_, in.band.data(), count_, L_) == in.marker;
+      place_band_row(in.band.data(), per_row_, place_, in.placed);
     });
   }
 
   const bool dc_;
   const int c_;
-  const size_t count_;
+  const int per_row_;
   const int L_;
+  const size_t count_;
+  const std::vector<uint32_t>& place_;
   std::vector<CopiedInterval> intervals_;
   int index_ = 0, queued_ = 0;
   bool within_ = false;      // the last row ended inside intervals_[index_]
@@ -487,6 +526,7 @@ WORD Decode_MultScan() {
     rows = static_cast<int>(IMG[c + 3].row / 8);
   }
   std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
+  const std::vector<uint32_t> place = interleaved ? std::vector<uint32_t>{} : band_places(ss, se, IMG[c + 3].col);
   BandCursor cursors[3];
   for (int i = 0; i < Sp.Ns; ++i) {
     const tagScanComponentINFO& sc = Sp.ScanComponent[i];
@@ -501,7 +541,7 @@ WORD Decode_MultScan() {
   const bool parallel = !interleaved && !foreign_file() && codec_threads() > 1;
   std::optional<RowsAhead> ahead;
   if (parallel)
-    ahead.emplace(dc, huffman, c, band.size(), L);
+    ahead.emplace(dc, huffman, c, per_row, place);
   else
     restart_reader(huffman);
   // MCUs since the last restart. Our files restart every block row whatever their interval says; other
@@ -519,10 +559,9 @@ WORD Decode_MultScan() {
       return 0;
     }
     meter_move(row);
-    const int16_t* values = band.data();
     BYTE first = 0, second = 0;
     if (parallel) {
-      values = ahead->next_row(rows - row, band, first, second);
+      ahead->next_row(rows - row, areas[0], band, first, second);
       since_restart += per_row;
     } else {
       for (int from = 0; from < per_row;) {
@@ -547,16 +586,8 @@ WORD Decode_MultScan() {
         from = to;
       }
     }
-    if (!interleaved) {
-      const size_t width = IMG[c + 3].col;
-      for (int b = 0; b < per_row; ++b)
-        for (int p = ss; p <= se; ++p) {
-          const int k = natural_of.at[p];
-          int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
-          target = static_cast<int16_t>(target + values[static_cast<size_t>(b) * L + (p - ss)]);
-        }
-    }
     if (!parallel) {
+      if (!interleaved) add_band_row(areas[0], band.data(), per_row, place);
       ensure_code_bytes(2);
       first = Codep[CodeBufPoint];
       second = Codep[CodeBufPoint + 1];
