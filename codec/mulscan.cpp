@@ -347,7 +347,7 @@ struct IntervalBandReader {
 };
 
 // One restart interval as copy_interval gave it, and the band row decoded from its start: its values, and those
-// other than 0 placed, which are all this thread has to add.
+// other than 0 placed, which are all that the program's thread has to add.
 struct CopiedInterval {
   std::vector<BYTE> bytes;
   size_t marker = 0;
