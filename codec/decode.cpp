@@ -313,6 +313,21 @@ int decode_block(IntervalReader& reader, int c) {
   return block_of(s, c);
 }
 
+int decode_dc(IntervalReader& reader, int c) {
+  IntervalSource s{reader};
+  return dc_of(s, c);
+}
+
+int decode_symbol(IntervalReader& reader, const HuffmanDecodeTable& table) {
+  IntervalSource s{reader};
+  return symbol(s, table);
+}
+
+int receive(IntervalReader& reader, int s) {
+  IntervalSource source{reader};
+  return receive_bits(source, s);
+}
+
 size_t copy_interval(std::vector<BYTE>& bytes) {
   bytes.clear();
   for (;;) {

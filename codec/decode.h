@@ -41,8 +41,12 @@ struct IntervalReader {
   int16_t left = 0;  // bits left in beef
   char marker = 'n';
 };
-// decode_block from the interval's bytes, with the interval reader's state and this thread's zz and predictors.
+// decode_block, decode_dc, decode_symbol and receive from the interval's bytes, with the interval reader's state
+// and this thread's zz and predictors.
 int decode_block(IntervalReader& reader, int c);
+int decode_dc(IntervalReader& reader, int c);
+int decode_symbol(IntervalReader& reader, const HuffmanDecodeTable& table);
+int receive(IntervalReader& reader, int s);
 
 // Copies the coded bytes from CodeBufPoint up to the next marker into `bytes` and returns where the marker stands
 // in them; the marker and one byte more follow, so that a reader stops there. The window is refilled where the

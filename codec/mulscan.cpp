@@ -1,8 +1,10 @@
 // Band scans of the progressive process: one scan per component per band, one restart interval per block row,
 // DC bands coded as DC differences, AC bands as runs across the blocks of the row. Bit-exact to the file format;
-// the decoder survives any input (every run is bounded by the band buffer).
+// the decoder survives any input (every run is bounded by the band buffer). With more than one thread, block rows
+// are coded side by side, and our own files' rows decoded side by side (RowsAhead), each as its own interval.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "JPEG.h"
@@ -19,6 +21,7 @@
 #include "prog.h"
 #include "quant.h"
 #include "scan.h"
+#include "threads.h"
 
 namespace {
 
@@ -191,41 +194,60 @@ WORD encode_band_scan(int c, int ss, int se, bool dc, bool huffman) {
 // Blocks still to skip of a standard end-of-band run, which may run on past a block row until a restart.
 long standard_band_run = 0;
 
+// The Huffman reader a band row is decoded from: the code buffer's window, for any file on the program's thread,
+struct WindowBits {
+  static bool foreign() { return foreign_file(); }
+  static int symbol(const HuffmanDecodeTable& table) { return decode_symbol(table); }
+  static int bits(int s) { return receive(s); }
+  static int dc(int c) { return decode_dc(c); }
+  static bool at_marker() { return markersign == 'y'; }
+};
+// or a restart interval of our own files copied out of it, on any thread.
+struct IntervalBits {
+  IntervalReader& reader;
+  static bool foreign() { return false; }
+  int symbol(const HuffmanDecodeTable& table) const { return decode_symbol(reader, table); }
+  int bits(int s) const { return receive(reader, s); }
+  int dc(int c) const { return decode_dc(reader, c); }
+  bool at_marker() const { return reader.marker == 'y'; }
+};
+
 // Huffman symbols until the position reaches a block boundary; false when a marker or a bad code ends the band.
-bool Dec_P_Ac(int c, int16_t* band, size_t count, int L, size_t& pos) {
+template <class Bits>
+bool Dec_P_Ac(const Bits& in, int c, int16_t* band, size_t count, int L, size_t& pos) {
   const HuffmanDecodeTable& t = *ac_table_of[c];
   const size_t start = pos;
-  if (standard_band_run > 0) {
+  const bool foreign = in.foreign();
+  if (foreign && standard_band_run > 0) {
     const size_t blocks = std::min<size_t>(static_cast<size_t>(standard_band_run), (count - pos) / L);
     pos += blocks * L;
     standard_band_run -= static_cast<long>(blocks);
     return pos > start;
   }
   do {
-    const int symbol = decode_symbol(t);
+    const int symbol = in.symbol(t);
     if (symbol < 0) return false;
     const int r = symbol >> 4, s = symbol & 15;
     const size_t block_end = (pos / L + 1) * L;
     if (s != 0) {
       pos += r;
       if (pos >= block_end) return false;
-      const int bits = receive(s);
-      if (markersign == 'y') return false;
+      const int bits = in.bits(s);
+      if (in.at_marker()) return false;
       band[pos++] = extend(bits, s);
     } else if (r == 15) {
       pos += 16;
       if (pos > block_end) return false;
     } else {
       // Our files write the run with its leading 1 in r + 1 bits; the standard leaves that bit out.
-      long run = foreign_file() ? (1L << r) + receive(r) : receive(r + 1);
-      if (markersign == 'y' || run == 0) return false;
+      long run = foreign ? (1L << r) + in.bits(r) : in.bits(r + 1);
+      if (in.at_marker() || run == 0) return false;
       if (pos % L != 0) {
         pos = block_end;
         --run;
       }
       const size_t blocks_left = (count - pos + L - 1) / L;  // the current one included
-      if (foreign_file() && static_cast<size_t>(run) > blocks_left)
-        standard_band_run = run - static_cast<long>(blocks_left);
+      if (foreign && static_cast<size_t>(run) > blocks_left) standard_band_run = run - static_cast<long>(blocks_left);
       pos += static_cast<size_t>(run) * L;
       if (pos > count) pos = count;
     }
@@ -242,24 +264,176 @@ void decode_ac_arithmetic(int16_t* band, size_t count) {
   }
 }
 
-void Decode_RSTband(bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
+// The arithmetic decoder reads where this thread's arith_interval points (the window when it is null).
+template <class Bits>
+void Decode_RSTband(const Bits& in, bool dc, bool huffman, int c, int16_t* band, size_t count, int L) {
   std::memset(band, 0, count * sizeof band[0]);
   if (dc) {
     // The predictors run on to the next restart (in our files, every block row).
     for (size_t i = 0; i < count; ++i) {
       if (huffman)
-        decode_dc(c);
+        in.dc(c);
       else
         decode_dc_diff(c);
       band[i] = zz[0];
     }
   } else if (huffman) {
     for (size_t pos = 0; pos < count;)
-      if (!Dec_P_Ac(c, band, count, L, pos)) break;
+      if (!Dec_P_Ac(in, c, band, count, L, pos)) break;
   } else {
     decode_ac_arithmetic(band, count);
   }
 }
+
+// Where value j of block b of a band row lands in the block row of its coefficient image: at 8 * b + place[j].
+std::vector<uint32_t> band_places(int ss, int se, size_t width) {
+  std::vector<uint32_t> place;
+  for (int p = ss; p <= se; ++p) {
+    const int k = natural_of.at[p];
+    place.push_back(static_cast<uint32_t>((k >> 3) * width + (k & 7)));
+  }
+  return place;
+}
+
+void add_band_row(int16_t* area, const int16_t* values, int per_row, const std::vector<uint32_t>& place) {
+  const size_t L = place.size();
+  for (int b = 0; b < per_row; ++b)
+    for (size_t j = 0; j < L; ++j) {
+      int16_t& target = area[8 * static_cast<size_t>(b) + place[j]];
+      target = static_cast<int16_t>(target + values[b * L + j]);
+    }
+}
+
+// A band row's values other than 0 and where each lands, as add_band_row places them.
+struct PlacedValue {
+  uint32_t at;
+  int16_t value;
+};
+
+void place_band_row(const int16_t* values, int per_row, const std::vector<uint32_t>& place,
+                    std::vector<PlacedValue>& placed) {
+  const size_t L = place.size();
+  placed.clear();
+  for (int b = 0; b < per_row; ++b)
+    for (size_t j = 0; j < L; ++j)
+      if (const int16_t v = values[b * L + j]) placed.push_back({static_cast<uint32_t>(8 * b) + place[j], v});
+}
+
+// A reader of restart intervals copied out of the window, whose state lives on the thread that decodes with it.
+struct IntervalBandReader {
+  bool huffman;
+  IntervalReader bits{nullptr};
+  ArithInterval arith{nullptr};
+
+  // Starts on an interval's bytes as at a restart.
+  void start(const BYTE* bytes) {
+    pred = {};
+    if (huffman) {
+      bits = IntervalReader{bytes};
+      return;
+    }
+    arith = ArithInterval{bytes};
+    arith_interval = &arith;
+    initdec();
+    arith_interval = nullptr;
+  }
+  // Decodes the next band row into `band` and returns where the reader stands in the interval.
+  size_t decode(bool dc, int c, int16_t* band, size_t count, int L) {
+    arith_interval = huffman ? nullptr : &arith;
+    Decode_RSTband(IntervalBits{bits}, dc, huffman, c, band, count, L);
+    arith_interval = nullptr;
+    return huffman ? bits.point : arith.point;
+  }
+};
+
+// One restart interval as copy_interval gave it, and the band row decoded from its start: its values, and those
+// other than 0 placed, which are all that the program's thread has to add.
+struct CopiedInterval {
+  std::vector<BYTE> bytes;
+  size_t marker = 0;
+  std::vector<int16_t> band;
+  std::vector<PlacedValue> placed;
+  bool reached = false;  // whether decoding that row ended on the marker
+};
+
+// The block rows of a band scan of our own files, where every row is its own restart interval. This thread copies
+// the next rows' intervals out of the window, the rows are decoded from their starts side by side, and then this
+// thread takes them in order. A row that ends before its interval's marker is followed, as with one reader, by a
+// row that goes on in the same interval: that one is decoded here, from the reader brought to where the row before
+// ended, and so are the rows after it until one reaches the marker.
+class RowsAhead {
+ public:
+  RowsAhead(bool dc, bool huffman, int c, int per_row, const std::vector<uint32_t>& place)
+      : dc_(dc), c_(c), per_row_(per_row), L_(static_cast<int>(place.size())),
+        count_(static_cast<size_t>(per_row) * place.size()), place_(place),
+        intervals_(static_cast<size_t>(8 * codec_threads())), reader_{huffman} {}
+
+  // Adds the next row's band values into `area` (decoding it into `scratch` when it is decoded here), and gives
+  // the two bytes that stand behind what the row's decoding read: 0x00 first where data is left in the interval,
+  // else the marker.
+  void next_row(int rows_left, int16_t* area, std::vector<int16_t>& scratch, BYTE& first, BYTE& second) {
+    bool reached;
+    if (within_) {
+      const CopiedInterval& in = intervals_[index_];
+      if (!continuing_) {
+        reader_.start(in.bytes.data());
+        reader_.decode(dc_, c_, scratch.data(), count_, L_);
+        continuing_ = true;
+      }
+      reached = reader_.decode(dc_, c_, scratch.data(), count_, L_) == in.marker;
+      add_band_row(area, scratch.data(), per_row_, place_);
+    } else {
+      if (index_ == queued_) copy_and_decode(rows_left);
+      continuing_ = false;
+      reached = intervals_[index_].reached;
+      for (const PlacedValue& v : intervals_[index_].placed) area[v.at] = static_cast<int16_t>(area[v.at] + v.value);
+    }
+    const CopiedInterval& in = intervals_[index_];
+    first = reached ? 0xFF : 0x00;
+    second = in.bytes[in.marker + 1];
+    within_ = !reached;
+  }
+  // The restart marker behind the last row is stepped over: the next row starts on the next interval.
+  void restart() {
+    ++index_;
+    within_ = false;
+  }
+
+ private:
+  // The next intervals, up to the first not followed by a restart (which copy_interval leaves standing in the
+  // window), and the rows decoded from their starts.
+  void copy_and_decode(int rows_left) {
+    const int most = std::min(rows_left, static_cast<int>(intervals_.size()));
+    index_ = queued_ = 0;
+    while (queued_ < most) {
+      CopiedInterval& in = intervals_[queued_++];
+      in.marker = copy_interval(in.bytes);
+      const BYTE code = in.bytes[in.marker + 1];
+      if (code < 0xD0 || code > 0xD7) break;
+      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+    }
+    run_parallel(queued_, [this](int k) {
+      CopiedInterval& in = intervals_[k];
+      in.band.resize(count_);
+      IntervalBandReader reader{reader_.huffman};
+      reader.start(in.bytes.data());
+      in.reached = reader.decode(dc_, c_, in.band.data(), count_, L_) == in.marker;
+      place_band_row(in.band.data(), per_row_, place_, in.placed);
+    });
+  }
+
+  const bool dc_;
+  const int c_;
+  const int per_row_;
+  const int L_;
+  const size_t count_;
+  const std::vector<uint32_t>& place_;
+  std::vector<CopiedInterval> intervals_;
+  int index_ = 0, queued_ = 0;
+  bool within_ = false;      // the last row ended inside intervals_[index_]
+  bool continuing_ = false;  // and reader_ (this thread's) stands where it ended
+  IntervalBandReader reader_;
+};
 
 // MCUs from...to - 1 of a row of a scan that interleaves the DC coefficients of its components (other encoders
 // write such scans), into the coefficient images' bands at `areas`. The predictors run on to the next restart.
@@ -352,6 +526,7 @@ WORD Decode_MultScan() {
     rows = static_cast<int>(IMG[c + 3].row / 8);
   }
   std::vector<int16_t> band(interleaved ? 0 : static_cast<size_t>(per_row) * L);
+  const std::vector<uint32_t> place = interleaved ? std::vector<uint32_t>{} : band_places(ss, se, IMG[c + 3].col);
   BandCursor cursors[3];
   for (int i = 0; i < Sp.Ns; ++i) {
     const tagScanComponentINFO& sc = Sp.ScanComponent[i];
@@ -361,7 +536,14 @@ WORD Decode_MultScan() {
   auto close_cursors = [&] {
     for (int i = 0; i < Sp.Ns; ++i) cursors[i].close();
   };
-  restart_reader(huffman);
+  // Our files restart every block row, so with more than one thread their rows are decoded side by side; then
+  // every row's reader starts on its worker thread (the arithmetic decoder's start reads data).
+  const bool parallel = !interleaved && !foreign_file() && codec_threads() > 1;
+  std::optional<RowsAhead> ahead;
+  if (parallel)
+    ahead.emplace(dc, huffman, c, per_row, place);
+  else
+    restart_reader(huffman);
   // MCUs since the last restart. Our files restart every block row whatever their interval says; other
   // encoders may restart inside a row.
   long since_restart = 0;
@@ -377,38 +559,39 @@ WORD Decode_MultScan() {
       return 0;
     }
     meter_move(row);
-    for (int from = 0; from < per_row;) {
-      if (mid_row_restarts && since_restart == JIfo.RI) {
-        ensure_code_bytes(2);
-        if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
-          close_cursors();
-          return refuse();
+    BYTE first = 0, second = 0;
+    if (parallel) {
+      ahead->next_row(rows - row, areas[0], band, first, second);
+      since_restart += per_row;
+    } else {
+      for (int from = 0; from < per_row;) {
+        if (mid_row_restarts && since_restart == JIfo.RI) {
+          ensure_code_bytes(2);
+          if (Codep[CodeBufPoint] != 0xFF || Codep[CodeBufPoint + 1] < 0xD0 || Codep[CodeBufPoint + 1] > 0xD7) {
+            close_cursors();
+            return refuse();
+          }
+          CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+          restart_reader(huffman);
+          since_restart = 0;
         }
-        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
-        restart_reader(huffman);
-        since_restart = 0;
+        const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
+                                        : per_row;
+        if (interleaved)
+          decode_interleaved_dc_mcus(huffman, areas, from, to);
+        else
+          Decode_RSTband(WindowBits{}, dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
+                         static_cast<size_t>(to - from) * L, L);
+        since_restart += to - from;
+        from = to;
       }
-      const int to = mid_row_restarts ? static_cast<int>(std::min<long>(per_row, from + JIfo.RI - since_restart))
-                                      : per_row;
-      if (interleaved)
-        decode_interleaved_dc_mcus(huffman, areas, from, to);
-      else
-        Decode_RSTband(dc, huffman, c, band.data() + static_cast<size_t>(from) * L,
-                       static_cast<size_t>(to - from) * L, L);
-      since_restart += to - from;
-      from = to;
     }
-    if (!interleaved) {
-      const size_t width = IMG[c + 3].col;
-      for (int b = 0; b < per_row; ++b)
-        for (int p = ss; p <= se; ++p) {
-          const int k = natural_of.at[p];
-          int16_t& target = areas[0][(k >> 3) * width + 8 * b + (k & 7)];
-          target = static_cast<int16_t>(target + band[static_cast<size_t>(b) * L + (p - ss)]);
-        }
+    if (!parallel) {
+      if (!interleaved) add_band_row(areas[0], band.data(), per_row, place);
+      ensure_code_bytes(2);
+      first = Codep[CodeBufPoint];
+      second = Codep[CodeBufPoint + 1];
     }
-    ensure_code_bytes(2);
-    const BYTE first = Codep[CodeBufPoint], second = Codep[CodeBufPoint + 1];
     if (first != 0xFF || second == 0x00) {
       if (JIfo.RI != 0 && since_restart == JIfo.RI) {
         close_cursors();
@@ -424,8 +607,12 @@ WORD Decode_MultScan() {
       // A restart due inside the next row waits for it: the interval's last bits, or the end-of-band run
       // that covers its last blocks, may be read already.
       if (mid_row_restarts && since_restart != JIfo.RI) continue;
-      CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
-      restart_reader(huffman);
+      if (parallel) {
+        ahead->restart();
+      } else {
+        CodeBufPoint = static_cast<WORD>(CodeBufPoint + 2);
+        restart_reader(huffman);
+      }
       since_restart = 0;
       if (row == rows - 1) {
         close_cursors();

@@ -249,7 +249,8 @@ TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
   for (const Case& c : {Case{kSequential, 0, true, 1, 1, 1}, Case{kSequential, 0, false, 0, 0, 1},
                         Case{kSequential, 0, true, 0, 0, 50}, Case{kSequential, 1, true, 1, 1, 1},
                         Case{kSequential, 1, false, 0, 0, 1}, Case{kLossless, 0, true, 0, 0, 50},
-                        Case{kLossless, 0, false, 0, 0, 50}}) {
+                        Case{kLossless, 0, false, 0, 0, 50}, Case{kProgressive, 0, true, 1, 1, 1},
+                        Case{kProgressive, 0, false, 0, 0, 1}, Case{kProgressive, 1, true, 1, 1, 1}}) {
     const Picture picture = corpus_picture(c.colour ? 360 : 400, 192, c.colour, 5);
     const std::string path = temp_path("valid.jif");
     set_codec_threads(1);
@@ -259,7 +260,8 @@ TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
     const size_t data = scan_data_start(valid);
     ASSERT_LT(data, valid.size());
     char name[64];
-    std::snprintf(name, sizeof name, "%s%s%s %dx%d level %d", c.process == kLossless ? "lossless " : "",
+    std::snprintf(name, sizeof name, "%s%s%s %dx%d level %d",
+                  c.process == kLossless ? "lossless " : c.process == kProgressive ? "progressive " : "",
                   c.coder ? "arithmetic " : "", c.colour ? "colour" : "grey", c.hor + 1, c.ver + 1, c.level);
     expect_alike(valid, std::string(name) + " as written");
     const size_t steps = decode_with(valid, 1).steps.size();
@@ -311,6 +313,15 @@ TEST_F(ThreadedJobs, DamagedFilesDecodeAlikeOnAnyNumberOfThreads) {
           break;
       }
       expect_alike(damaged, std::string(name) + " damaged in round " + std::to_string(round));
+    }
+    // A byte changed and the file cut short soon after: the picture is shown with the rows decoded after the
+    // damage, which may have ended short of their markers.
+    for (int round = 0; round < 20; ++round) {
+      std::vector<uint8_t> damaged = valid;
+      const size_t at = where(random);
+      damaged[at] = static_cast<uint8_t>(damaged[at] ^ (1 + random() % 255));
+      damaged.resize(std::min(damaged.size(), at + 1 + random() % 4000));
+      expect_alike(damaged, std::string(name) + " changed and cut short in round " + std::to_string(round));
     }
   }
 }
