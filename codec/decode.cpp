@@ -308,11 +308,6 @@ int decode_block(int c) {
   return block_of(s, c);
 }
 
-int decode_block(IntervalReader& reader, int c) {
-  IntervalSource s{reader};
-  return block_of(s, c);
-}
-
 int decode_dc(IntervalReader& reader, int c) {
   IntervalSource s{reader};
   return dc_of(s, c);

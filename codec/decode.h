@@ -41,9 +41,8 @@ struct IntervalReader {
   int16_t left = 0;  // bits left in beef
   char marker = 'n';
 };
-// decode_block, decode_dc, decode_symbol and receive from the interval's bytes, with the interval reader's state
-// and this thread's zz and predictors.
-int decode_block(IntervalReader& reader, int c);
+// decode_dc, decode_symbol and receive from the interval's bytes, with the interval reader's state and this
+// thread's zz and predictors.
 int decode_dc(IntervalReader& reader, int c);
 int decode_symbol(IntervalReader& reader, const HuffmanDecodeTable& table);
 int receive(IntervalReader& reader, int s);
