@@ -48,12 +48,17 @@ void level_unshift(const int16_t* block, uint8_t* samples, size_t stride) {
 
 }  // namespace
 
-void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out) {
+// The vector form quantises in natural order, with the table permuted once in divisors, so that the block is
+// put into zig-zag order only once, by a copy the compiler unrolls with constant positions.
+void forward_block(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* zigzag_out) {
   int16_t block[64];
   level_shift(samples, stride, block);
   dct8(block);
+  const bool vector = transform_form == TransformForm::Vector;
+  if (vector) quant_natural_vector(block, divisors);
+#pragma GCC unroll 64
   for (int k = 0; k < 64; ++k) zigzag_out[zig_zag[k]] = block[k];
-  Quant(zigzag_out, table);
+  if (!vector) Quant(zigzag_out, divisors.table);
 }
 
 void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride) {

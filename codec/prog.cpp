@@ -48,8 +48,10 @@ namespace {
 // Transforms and quantises one block row of component c into its coefficient row, in zig-zag order per block.
 void transform_block_row(int c, const BYTE* in, int16_t* out, size_t width) {
   int16_t zigzag[64];
+  QuantDivisors divisors;
+  prepare_divisors(table_of(c), divisors);
   for (size_t b = 0; b < width / 8; ++b) {
-    forward_block(in + 8 * b, width, table_of(c), zigzag);
+    forward_block(in + 8 * b, width, divisors, zigzag);
     for (int k = 0; k < 64; ++k) out[(k >> 3) * width + 8 * b + (k & 7)] = zigzag[zig_zag[k]];
   }
 }
