@@ -5,8 +5,7 @@
 #include <cstdint>
 
 // Y of each of the w pixels (p0 p1 p2 bytes), and U and V of each pixel as if it were sampled (the caller picks
-// the pixels it samples). y, u and v hold w rounded up to a multiple of 8; the bytes past w are left undefined.
-// Needs vector_transforms_available().
+// the pixels it samples): w bytes into each of y, u and v. Needs vector_transforms_available().
 void jif_forward_row_vector(const uint8_t* rgb, int w, uint8_t* y, uint8_t* u, uint8_t* v);
 
 // R G B (as o[2] o[1] o[0]) of the first pixels of a row from Y and each pixel's U and V; returns how many it

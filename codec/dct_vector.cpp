@@ -9,6 +9,8 @@
 
 #include <emmintrin.h>
 
+#include "vector_multiply.h"
+
 namespace {
 
 struct Multiplier {
@@ -24,7 +26,7 @@ inline __m128i mul(const Multiplier& k, __m128i x) {
   const __m128i sign = _mm_srai_epi16(x, 15);
   const __m128i high = _mm_srai_epi16(x, 8);
   const __m128i a = _mm_sub_epi16(_mm_xor_si128(high, sign), sign);
-  const __m128i magnitude = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(k.whole)),
+  const __m128i magnitude = _mm_add_epi16(mullo_by(a, k.whole),
                                           _mm_mulhi_epu16(a, _mm_set1_epi16(static_cast<int16_t>(k.fraction))));
   const __m128i hi = _mm_sub_epi16(_mm_xor_si128(magnitude, sign), sign);
   const __m128i lo = _mm_mulhi_epu16(_mm_and_si128(x, _mm_set1_epi16(0xFF)),
