@@ -183,7 +183,7 @@ void jif_forward_plain(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BY
 
 // The same with every pixel's U and V computed on vectors, straight into U and V when every pixel is sampled,
 // else into pixel_u and pixel_v and then picked: chroma sample k is pixel k * hy + min(hu, hy) - 1, or the
-// row's last pixel in a cell the row's end cuts short.
+// row's last pixel in the cell the row's end cuts short.
 void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V, BYTE* pixel_u,
                         BYTE* pixel_v) {
   const int hy = JIfo.SubHorY;
@@ -200,7 +200,9 @@ void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, B
   for (const auto& pick : picks) {
     if (!pick.sampled || pick.factor < 1) continue;  // a factor of 0 samples no pixel, as in the plain form
     const int first = std::min(pick.factor, hy) - 1;
-    for (int k = 0; k < chroma_count; ++k) pick.plane[k] = pick.pixels[std::min(k * hy + first, w - 1)];
+    const int whole = w > first ? (w - 1 - first) / hy + 1 : 0;  // cells whose picked pixel lies in the row
+    for (int k = 0; k < whole; ++k) pick.plane[k] = pick.pixels[k * hy + first];
+    if (whole < chroma_count) pick.plane[whole] = pick.pixels[w - 1];
   }
 }
 

@@ -40,7 +40,7 @@ bool has_ff_byte(uint32_t w) {
   return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
 }
 
-// Four bytes, the most significant first, each 0xFF stuffed. Kept out of put_bits, which is inlined.
+// Four bytes, the most significant first, each 0xFF stuffed. Kept out of HeldBits::put, which is inlined.
 [[gnu::noinline]] WORD store_word(uint32_t w) {
   if (!has_ff_byte(w)) {
     const BYTE bytes[4] = {static_cast<BYTE>(w >> 24), static_cast<BYTE>(w >> 16), static_cast<BYTE>(w >> 8),
@@ -62,14 +62,31 @@ bool has_ff_byte(uint32_t w) {
   return 1;
 }
 
-// Appends the low `size` bits of `bits` (0 ... 32).
-[[gnu::always_inline]] inline WORD put_bits(uint32_t bits, int size) {
-  bit_buffer = (bit_buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
-  bit_count += size;
-  if (bit_count < 32) return 1;
-  bit_count -= 32;
-  return store_word(static_cast<uint32_t>(bit_buffer >> bit_count));
-}
+// The thread-local accumulator held in registers for a run of codes, which loading and storing it for each code
+// would cost as much as the coding itself; written back however the run ends.
+class HeldBits {
+ public:
+  HeldBits() : m_buffer(bit_buffer), m_count(bit_count) {}
+  ~HeldBits() {
+    bit_buffer = m_buffer;
+    bit_count = m_count;
+  }
+  HeldBits(const HeldBits&) = delete;
+  HeldBits& operator=(const HeldBits&) = delete;
+
+  // The low `size` bits of `bits` (0 ... 32).
+  [[gnu::always_inline]] WORD put(uint64_t bits, int size) {
+    m_buffer = (m_buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
+    m_count += size;
+    if (m_count < 32) return 1;
+    m_count -= 32;
+    return store_word(static_cast<uint32_t>(m_buffer >> m_count));
+  }
+
+ private:
+  uint64_t m_buffer;
+  int m_count;
+};
 
 // The s low bits of v, negative values in their one's complement form.
 uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v < 0 ? v - 1 + (1 << s) : v); }
@@ -102,7 +119,10 @@ void reset_bit_writer() {
   bit_count = 0;
 }
 
-WORD tran(int size) { return put_bits(CodeWord, size); }
+WORD tran(int size) {
+  HeldBits out;
+  return out.put(CodeWord, size);
+}
 
 WORD ajust_byte() {
   int left = bit_count;
@@ -119,7 +139,8 @@ WORD encode_dc(int c) {
   const int s = category(diff < 0 ? -diff : diff);
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
-  return put_bits(codes[s], sizes[s]) && put_bits(magnitude_bits(diff, s), s);
+  HeldBits out;
+  return out.put(static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s), sizes[s] + s);
 }
 
 WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
@@ -127,26 +148,15 @@ WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
   int previous = p;
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
-  // put_bits with the accumulator held in registers: one code per sample makes its loads and stores the cost.
-  uint64_t buffer = bit_buffer;
-  int held = bit_count;
+  HeldBits out;
   WORD ok = 1;
   for (size_t x = 0; x < count && ok; ++x) {
     const int diff = static_cast<int16_t>(samples[x] - previous);
     previous = samples[x];
     const int s = std::bit_width(static_cast<unsigned>(diff < 0 ? -diff : diff));
     // The code and its magnitude bits together: at most 16 + 16 bits.
-    const int size = sizes[s] + s;
-    const uint64_t bits = static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s);
-    buffer = (buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
-    held += size;
-    if (held >= 32) {
-      held -= 32;
-      ok = store_word(static_cast<uint32_t>(buffer >> held));
-    }
+    ok = out.put(static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s), sizes[s] + s);
   }
-  bit_buffer = buffer;
-  bit_count = held;
   p = static_cast<int16_t>(previous);
   return ok;
 }
@@ -157,6 +167,7 @@ WORD encode_ac(int c) {
   const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
   const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
   uint64_t mask = nonzero_mask(zz) & ~uint64_t{1};
+  HeldBits out;
   int last = 0;
   while (mask) {
     const int k = std::countr_zero(mask);
@@ -164,13 +175,14 @@ WORD encode_ac(int c) {
     int r = k - last - 1;
     last = k;
     for (; r > 15; r -= 16)
-      if (!put_bits(codes[0xF0], sizes[0xF0])) return 0;
+      if (!out.put(codes[0xF0], sizes[0xF0])) return 0;
     const int v = zz[k];
     const int s = category(v < 0 ? -v : v);
     const int symbol = (16 * r + s) & 0xFF;
-    if (!put_bits(codes[symbol], sizes[symbol]) || !put_bits(magnitude_bits(v, s), s)) return 0;
+    // The code and its magnitude bits together: at most 16 + 16 bits.
+    if (!out.put(static_cast<uint64_t>(codes[symbol]) << s | magnitude_bits(v, s), sizes[symbol] + s)) return 0;
   }
-  return last == 63 ? 1 : put_bits(codes[0x00], sizes[0x00]);
+  return last == 63 ? 1 : out.put(codes[0x00], sizes[0x00]);
 }
 
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
