@@ -112,8 +112,6 @@ uint64_t nonzero_mask(const int16_t* values) {
 
 }  // namespace
 
-int category(unsigned v) { return static_cast<int>(std::bit_width(v)); }
-
 void reset_bit_writer() {
   bit_buffer = 0;
   bit_count = 0;
@@ -166,7 +164,8 @@ WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
 WORD encode_ac(int c) {
   const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
   const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
-  uint64_t mask = nonzero_mask(zz) & ~uint64_t{1};
+  const int16_t* const block = zz;  // the thread-local's address once, not per coefficient
+  uint64_t mask = nonzero_mask(block) & ~uint64_t{1};
   HeldBits out;
   int last = 0;
   while (mask) {
@@ -176,7 +175,7 @@ WORD encode_ac(int c) {
     last = k;
     for (; r > 15; r -= 16)
       if (!out.put(codes[0xF0], sizes[0xF0])) return 0;
-    const int v = zz[k];
+    const int v = block[k];
     const int s = category(v < 0 ? -v : v);
     const int symbol = (16 * r + s) & 0xFF;
     // The code and its magnitude bits together: at most 16 + 16 bits.
