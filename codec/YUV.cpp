@@ -181,13 +181,14 @@ void jif_forward_plain(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BY
   }
 }
 
-// The same with every pixel's U and V computed on vectors, straight into U and V when every pixel is sampled,
-// else into pixel_u and pixel_v and then picked: chroma sample k is pixel k * hy + min(hu, hy) - 1, or the
-// row's last pixel in the cell the row's end cuts short.
+// The same with every pixel's U and V computed on vectors (none on a row that samples neither), straight into U
+// and V when every pixel is sampled, else into pixel_u and pixel_v and then picked: chroma sample k is pixel
+// k * hy + min(hu, hy) - 1, or the row's last pixel in the cell the row's end cuts short.
 void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V, BYTE* pixel_u,
                         BYTE* pixel_v) {
   const int hy = JIfo.SubHorY;
   const bool direct = hy == 1;
+  if (!in_u && !in_v) return jif_forward_row_vector(rgb, w, Y, nullptr, nullptr);
   jif_forward_row_vector(rgb, w, Y, direct && in_u ? U : pixel_u, direct && in_v ? V : pixel_v);
   if (direct) return;
   const int chroma_count = (w + hy - 1) / hy;
@@ -201,7 +202,8 @@ void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, B
     if (!pick.sampled || pick.factor < 1) continue;  // a factor of 0 samples no pixel, as in the plain form
     const int first = std::min(pick.factor, hy) - 1;
     const int whole = w > first ? (w - 1 - first) / hy + 1 : 0;  // cells whose picked pixel lies in the row
-    for (int k = 0; k < whole; ++k) pick.plane[k] = pick.pixels[k * hy + first];
+    int k = hy == 2 ? jif_pick_pairs_vector(pick.pixels, w, first, pick.plane) : 0;
+    for (; k < whole; ++k) pick.plane[k] = pick.pixels[k * hy + first];
     if (whole < chroma_count) pick.plane[whole] = pick.pixels[w - 1];
   }
 }

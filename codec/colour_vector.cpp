@@ -44,47 +44,71 @@ inline void deinterleave(const uint8_t* p, __m128i* bytes) {
   bytes[0] = a, bytes[1] = b, bytes[2] = c;
 }
 
-// Y, U and V of eight pixels whose bytes are in 16-bit lanes.
+// Y, and with kChroma U and V, of eight pixels whose bytes are in 16-bit lanes.
+template <bool kChroma>
 inline void forward8(__m128i b0, __m128i b1, __m128i b2, __m128i* yuv) {
   const __m128i p0 = clamp(b0, 16, 235), p1 = clamp(b1, 16, 235), p2 = clamp(b2, 16, 235);
   const __m128i luma = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(entry(p2, 77), entry(p1, 150)), entry(p0, 29)), 2);
+  yuv[0] = clamp(luma, 16, 235);
+  if (!kChroma) return;
   const __m128i blue = _mm_sub_epi16(_mm_sub_epi16(entry(p2, 131), entry(p0, 21)), entry(p1, 110));
   const __m128i red = _mm_sub_epi16(_mm_sub_epi16(entry(p0, 131), entry(p1, 87)), entry(p2, 44));
   const __m128i offset = _mm_set1_epi16(128);
-  yuv[0] = clamp(luma, 16, 235);
   yuv[1] = clamp(_mm_add_epi16(_mm_srai_epi16(blue, 2), offset), 16, 240);
   yuv[2] = clamp(_mm_add_epi16(_mm_srai_epi16(red, 2), offset), 16, 240);
 }
 
-// Y, U and V of sixteen pixels, sixteen bytes each.
+// The same for sixteen pixels, sixteen bytes each.
+template <bool kChroma>
 inline void forward16(const uint8_t* p, __m128i* yuv) {
   const __m128i zero = _mm_setzero_si128();
   __m128i bytes[3], low[3], high[3];
   deinterleave(p, bytes);
-  forward8(_mm_unpacklo_epi8(bytes[0], zero), _mm_unpacklo_epi8(bytes[1], zero), _mm_unpacklo_epi8(bytes[2], zero), low);
-  forward8(_mm_unpackhi_epi8(bytes[0], zero), _mm_unpackhi_epi8(bytes[1], zero), _mm_unpackhi_epi8(bytes[2], zero), high);
-  for (int k = 0; k < 3; ++k) yuv[k] = _mm_packus_epi16(low[k], high[k]);
+  forward8<kChroma>(_mm_unpacklo_epi8(bytes[0], zero), _mm_unpacklo_epi8(bytes[1], zero),
+                    _mm_unpacklo_epi8(bytes[2], zero), low);
+  forward8<kChroma>(_mm_unpackhi_epi8(bytes[0], zero), _mm_unpackhi_epi8(bytes[1], zero),
+                    _mm_unpackhi_epi8(bytes[2], zero), high);
+  for (int k = 0; k < (kChroma ? 3 : 1); ++k) yuv[k] = _mm_packus_epi16(low[k], high[k]);
 }
 
-}  // namespace
-
 // The last pixels, fewer than sixteen, go through a copy so that nothing is read or written past the row.
-void jif_forward_row_vector(const uint8_t* rgb, int w, uint8_t* y, uint8_t* u, uint8_t* v) {
-  uint8_t* planes[3] = {y, u, v};
+template <bool kChroma>
+void forward_row(const uint8_t* rgb, int w, uint8_t* const* planes) {
+  const int count = kChroma ? 3 : 1;
   __m128i yuv[3];
   int c = 0;
   for (; c + 16 <= w; c += 16) {
-    forward16(rgb + 3 * c, yuv);
-    for (int k = 0; k < 3; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[k] + c), yuv[k]);
+    forward16<kChroma>(rgb + 3 * c, yuv);
+    for (int k = 0; k < count; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[k] + c), yuv[k]);
   }
   if (c == w) return;
   uint8_t tail[48] = {}, out[3][16];
   std::memcpy(tail, rgb + 3 * c, 3 * static_cast<size_t>(w - c));
-  forward16(tail, yuv);
-  for (int k = 0; k < 3; ++k) {
+  forward16<kChroma>(tail, yuv);
+  for (int k = 0; k < count; ++k) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out[k]), yuv[k]);
     std::memcpy(planes[k] + c, out[k], static_cast<size_t>(w - c));
   }
+}
+
+}  // namespace
+
+void jif_forward_row_vector(const uint8_t* rgb, int w, uint8_t* y, uint8_t* u, uint8_t* v) {
+  uint8_t* const planes[3] = {y, u, v};
+  if (u) forward_row<true>(rgb, w, planes);
+  else forward_row<false>(rgb, w, planes);
+}
+
+int jif_pick_pairs_vector(const uint8_t* pixels, int w, int first, uint8_t* out) {
+  const __m128i low_bytes = _mm_set1_epi16(0xFF);
+  int k = 0;
+  for (; 2 * k + 32 <= w; k += 16) {
+    __m128i a = load16(pixels + 2 * k), b = load16(pixels + 2 * k + 16);
+    a = first ? _mm_srli_epi16(a, 8) : _mm_and_si128(a, low_bytes);
+    b = first ? _mm_srli_epi16(b, 8) : _mm_and_si128(b, low_bytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(a, b));
+  }
+  return k;
 }
 
 namespace {
@@ -138,6 +162,7 @@ int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v,
 #else
 
 int jif_inverse_row_vector(const uint8_t*, const uint8_t*, const uint8_t*, int, uint8_t*) { return 0; }
+int jif_pick_pairs_vector(const uint8_t*, int, int, uint8_t*) { return 0; }
 void jif_forward_row_vector(const uint8_t*, int, uint8_t*, uint8_t*, uint8_t*) {}
 
 #endif

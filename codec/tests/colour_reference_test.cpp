@@ -135,4 +135,19 @@ TEST(ColourRows, VectorRowOfEveryWidthFollowsTheFormulasAndStopsAtTheRowEnd) {
   }
 }
 
+// Chroma of every second pixel, from either phase of the pair, never reading past the row.
+TEST(ColourRows, PairsArePickedFromEitherPhaseWithinTheRow) {
+  if (!vector_transforms_available()) GTEST_SKIP() << "no vector transforms on this processor";
+  for (int w = 1; w <= 70; ++w)
+    for (int first : {0, 1}) {
+      std::vector<uint8_t> pixels(static_cast<size_t>(w)), out(static_cast<size_t>(w), 0);
+      for (int x = 0; x < w; ++x) pixels[x] = static_cast<uint8_t>(7 * x + 3);
+      const int done = jif_pick_pairs_vector(pixels.data(), w, first, out.data());
+      ASSERT_EQ(done % 16, 0);
+      ASSERT_LE(2 * done, w);
+      ASSERT_GE(2 * done + 32, w + 1) << "width " << w;  // only a tail shorter than 32 pixels is left over
+      for (int k = 0; k < done; ++k) ASSERT_EQ(out[k], pixels[2 * k + first]) << "width " << w << " first " << first;
+    }
+}
+
 }  // namespace
