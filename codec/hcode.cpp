@@ -88,8 +88,9 @@ class HeldBits {
   int m_count;
 };
 
-// The s low bits of v, negative values in their one's complement form.
-uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v < 0 ? v - 1 + (1 << s) : v); }
+// The s low bits of v, negative values in their one's complement form (v - 1 + 2^s). Without a branch: the signs
+// of coefficients follow no pattern a branch predictor could learn.
+uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v + ((v >> 31) & ((1 << s) - 1))); }
 
 // Bit k set where zz[k] is not zero.
 uint64_t nonzero_mask(const int16_t* values) {
