@@ -61,6 +61,18 @@ void forward_block(const uint8_t* samples, size_t stride, const QuantDivisors& d
   if (!vector) Quant(zigzag_out, divisors.table);
 }
 
+void forward_block_natural(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* natural_out) {
+  if (transform_form == TransformForm::Vector) {
+    level_shift(samples, stride, natural_out);
+    dct8(natural_out);
+    quant_natural_vector(natural_out, divisors);
+    return;
+  }
+  int16_t zigzag[64];
+  forward_block(samples, stride, divisors, zigzag);
+  for (int k = 0; k < 64; ++k) natural_out[k] = zigzag[zig_zag[k]];
+}
+
 void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride) {
   int16_t coefficients[64], block[64];
   for (int k = 0; k < 64; ++k) coefficients[k] = zigzag_in[k];
