@@ -131,15 +131,47 @@ WORD ajust_byte() {
   return left == 0 ? 1 : store_stuffed(static_cast<uint8_t>(bit_buffer << (8 - left)));
 }
 
-WORD encode_dc(int c) {
+namespace {
+
+// The difference of a block's DC value from component c's predictor, which then takes the value.
+WORD put_dc(HeldBits& out, int c, int16_t value) {
   int16_t& p = predictor(c);
-  const int diff = static_cast<int16_t>(zz[0] - p);
-  p = zz[0];
+  const int diff = static_cast<int16_t>(value - p);
+  p = value;
   const int s = category(diff < 0 ? -diff : diff);
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
-  HeldBits out;
   return out.put(static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s), sizes[s] + s);
+}
+
+// The AC coefficients of a block in zig-zag order. Only the non-zero ones are visited; a run before one longer
+// than 15 takes ZRL codes first, and the block ends with EOB unless its last coefficient is non-zero.
+WORD put_ac(HeldBits& out, int c, const int16_t* block) {
+  const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
+  const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
+  uint64_t mask = nonzero_mask(block) & ~uint64_t{1};
+  int last = 0;
+  while (mask) {
+    const int k = std::countr_zero(mask);
+    mask &= mask - 1;
+    int r = k - last - 1;
+    last = k;
+    for (; r > 15; r -= 16)
+      if (!out.put(codes[0xF0], sizes[0xF0])) return 0;
+    const int v = block[k];
+    const int s = category(v < 0 ? -v : v);
+    const int symbol = (16 * r + s) & 0xFF;
+    // The code and its magnitude bits together: at most 16 + 16 bits.
+    if (!out.put(static_cast<uint64_t>(codes[symbol]) << s | magnitude_bits(v, s), sizes[symbol] + s)) return 0;
+  }
+  return last == 63 ? 1 : out.put(codes[0x00], sizes[0x00]);
+}
+
+}  // namespace
+
+WORD encode_dc(int c) {
+  HeldBits out;
+  return put_dc(out, c, zz[0]);
 }
 
 WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
@@ -160,37 +192,18 @@ WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
   return ok;
 }
 
-// Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the
-// block ends with EOB unless its last coefficient is non-zero.
 WORD encode_ac(int c) {
-  const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
-  const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
-  const int16_t* const block = zz;  // the thread-local's address once, not per coefficient
-  uint64_t mask = nonzero_mask(block) & ~uint64_t{1};
   HeldBits out;
-  int last = 0;
-  while (mask) {
-    const int k = std::countr_zero(mask);
-    mask &= mask - 1;
-    int r = k - last - 1;
-    last = k;
-    for (; r > 15; r -= 16)
-      if (!out.put(codes[0xF0], sizes[0xF0])) return 0;
-    const int v = block[k];
-    const int s = category(v < 0 ? -v : v);
-    const int symbol = (16 * r + s) & 0xFF;
-    // The code and its magnitude bits together: at most 16 + 16 bits.
-    if (!out.put(static_cast<uint64_t>(codes[symbol]) << s | magnitude_bits(v, s), sizes[symbol] + s)) return 0;
-  }
-  return last == 63 ? 1 : out.put(codes[0x00], sizes[0x00]);
+  return put_ac(out, c, zz);
 }
 
+// The blocks are coded where they lie, with the accumulator held for the whole MCU.
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
   const int counts[3] = {ny, nu, nv};
+  HeldBits out;
   for (int c = 0; c < 3; ++c) {
     for (int b = 0; b < counts[c]; ++b, blocks += 64) {
-      std::memcpy(zz, blocks, sizeof zz);
-      if (!encode_dc(c) || !encode_ac(c)) return 0;
+      if (!put_dc(out, c, blocks[0]) || !put_ac(out, c, blocks)) return 0;
     }
   }
   return 1;
