@@ -15,7 +15,7 @@ namespace {
 
 uint8_t sample_of(int t) { return static_cast<uint8_t>(t <= -128 ? 0 : t >= 128 ? 255 : t + 128); }
 
-void level_shift(const uint8_t* samples, size_t stride, int16_t* block) {
+[[gnu::always_inline]] inline void level_shift(const uint8_t* samples, size_t stride, int16_t* block) {
 #if defined(__SSE2__)
   if (transform_form == TransformForm::Vector) {
     const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(128);
