@@ -1,9 +1,9 @@
 // The colour conversion on SSE2 vectors in 16-bit lanes, sixteen pixels at a time forward and eight back; the
-// sums, shifts and clamps are the plain conversion's. Forward: every product k * clamp(i, 16, 235) + 32 stays below 2^16, so the unsigned low
-// half of the product and a logical shift give the table entry exactly. Inverse: an entry
-// trunc((f * (clamp(i, 16, high) - 128) + 500) / 1000) is, for a = |x| with x = clamp(i, 16, high) - 128,
-// (A * a + B) >> k with the sign of x, where B depends on that sign; the multipliers below reproduce every
-// entry of the tables (the identity tests check the pictures both ways).
+// sums, shifts and clamps are the plain conversion's. Forward: every product k * clamp(i, 16, 235) + 32 stays
+// below 2^16, so the unsigned low half of the product and a logical shift give the table entry exactly. Inverse:
+// an entry trunc((f * (clamp(i, 16, high) - 128) + 500) / 1000) is, for a = |x| with x = clamp(i, 16, high) - 128,
+// (A * a + B) >> k with the sign of x, where B depends on that sign; the multipliers below reproduce every entry
+// of the tables (the identity tests check the pictures both ways).
 #include "colour_vector.h"
 
 #if defined(__SSE2__)

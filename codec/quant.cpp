@@ -1,5 +1,5 @@
-// Quantisation and the zig-zag table. Must be bit-exact: rounding half away from zero, truncating division,
-// 16-bit products on the way back.
+// Quantisation and dequantisation, plain and on vectors. Must be bit-exact: rounding half away from zero,
+// truncating division, 16-bit products on the way back.
 #include "quant.h"
 
 #include <array>

@@ -8,8 +8,7 @@
 #include <cstdint>
 
 // GCC rewrites a vector multiplication by a known constant into several shifts, adds and copies, which costs
-// more than the one pmullw it replaces; hiding the constant from it keeps the multiply (and the constant is still
-// loaded once per loop).
+// more than the one pmullw it replaces; hiding the constant from it keeps the multiply.
 inline __m128i mullo_by(__m128i x, int16_t k) {
   __m128i factor = _mm_set1_epi16(k);
   asm("" : "+x"(factor));
