@@ -134,7 +134,7 @@ WORD ajust_byte() {
 namespace {
 
 // The difference of a block's DC value from component c's predictor, which then takes the value.
-WORD put_dc(HeldBits& out, int c, int16_t value) {
+[[gnu::always_inline]] inline WORD put_dc(HeldBits& out, int c, int16_t value) {
   int16_t& p = predictor(c);
   const int diff = static_cast<int16_t>(value - p);
   p = value;
@@ -146,7 +146,7 @@ WORD put_dc(HeldBits& out, int c, int16_t value) {
 
 // The AC coefficients of a block in zig-zag order. Only the non-zero ones are visited; a run before one longer
 // than 15 takes ZRL codes first, and the block ends with EOB unless its last coefficient is non-zero.
-WORD put_ac(HeldBits& out, int c, const int16_t* block) {
+[[gnu::always_inline]] inline WORD put_ac(HeldBits& out, int c, const int16_t* block) {
   const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
   const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
   uint64_t mask = nonzero_mask(block) & ~uint64_t{1};
