@@ -181,18 +181,30 @@ void jif_forward_plain(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BY
   }
 }
 
-// The same with every pixel's U and V computed on vectors into pixel_u and pixel_v, then picked.
+// The same with every pixel's U and V computed on vectors (none on a row that samples neither), straight into U
+// and V when every pixel is sampled, else into pixel_u and pixel_v and then picked: chroma sample k is pixel
+// k * hy + min(hu, hy) - 1, or the row's last pixel in the cell the row's end cuts short.
 void jif_forward_vector(const BYTE* rgb, int w, bool in_u, bool in_v, BYTE* Y, BYTE* U, BYTE* V, BYTE* pixel_u,
                         BYTE* pixel_v) {
-  jif_forward_row_vector(rgb, w, Y, pixel_u, pixel_v);
-  const int hy = JIfo.SubHorY, hu = JIfo.SubHorU, hv = JIfo.SubHorV;
-  for (int c = 0, phase = 0, chroma = 0; (in_u || in_v) && c < w; ++c) {
-    if (in_u && phase < hu) U[chroma] = pixel_u[c];
-    if (in_v && phase < hv) V[chroma] = pixel_v[c];
-    if (++phase == hy) {
-      phase = 0;
-      ++chroma;
-    }
+  const int hy = JIfo.SubHorY;
+  const bool direct = hy == 1;
+  if (!in_u && !in_v) return jif_forward_row_vector(rgb, w, Y, nullptr, nullptr);
+  jif_forward_row_vector(rgb, w, Y, direct && in_u ? U : pixel_u, direct && in_v ? V : pixel_v);
+  if (direct) return;
+  const int chroma_count = (w + hy - 1) / hy;
+  const struct {
+    bool sampled;
+    int factor;
+    BYTE* plane;
+    const BYTE* pixels;
+  } picks[2] = {{in_u, JIfo.SubHorU, U, pixel_u}, {in_v, JIfo.SubHorV, V, pixel_v}};
+  for (const auto& pick : picks) {
+    if (!pick.sampled || pick.factor < 1) continue;  // a factor of 0 samples no pixel, as in the plain form
+    const int first = std::min(pick.factor, hy) - 1;
+    const int whole = w > first ? (w - 1 - first) / hy + 1 : 0;  // cells whose picked pixel lies in the row
+    int k = hy == 2 ? jif_pick_pairs_vector(pick.pixels, w, first, pick.plane) : 0;
+    for (; k < whole; ++k) pick.plane[k] = pick.pixels[k * hy + first];
+    if (whole < chroma_count) pick.plane[whole] = pick.pixels[w - 1];
   }
 }
 
@@ -202,7 +214,7 @@ struct ForwardRow {
   bool takes[3];  // whether the row of U and V is sampled
 
   explicit ForwardRow(int w)
-      : rgb(3 * static_cast<size_t>(w)), pixel_u((w + 7) / 8 * 8), pixel_v((w + 7) / 8 * 8), takes{true, true, true} {
+      : rgb(3 * static_cast<size_t>(w)), pixel_u(w), pixel_v(w), takes{true, true, true} {
     for (int c = 0; c < 3; ++c) plane[c].assign(IMG[c].col, 0);
   }
 

@@ -17,7 +17,7 @@ namespace {
 
 uint8_t sample_of(int t) { return static_cast<uint8_t>(t <= -128 ? 0 : t >= 128 ? 255 : t + 128); }
 
-void level_shift(const uint8_t* samples, size_t stride, int16_t* block) {
+[[gnu::always_inline]] inline void level_shift(const uint8_t* samples, size_t stride, int16_t* block) {
 #if defined(__SSE2__)
   if (transform_form == TransformForm::Vector) {
     const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(128);
@@ -63,12 +63,29 @@ bool only_dc(const int16_t* zigzag) {
 
 }  // namespace
 
-void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out) {
+// The vector form quantises in natural order, with the table permuted once in divisors, so that the block is
+// put into zig-zag order only once, by a copy the compiler unrolls with constant positions.
+void forward_block(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* zigzag_out) {
   int16_t block[64];
   level_shift(samples, stride, block);
   dct8(block);
+  const bool vector = transform_form == TransformForm::Vector;
+  if (vector) quant_natural_vector(block, divisors);
+#pragma GCC unroll 64
   for (int k = 0; k < 64; ++k) zigzag_out[zig_zag[k]] = block[k];
-  Quant(zigzag_out, table);
+  if (!vector) Quant(zigzag_out, divisors.table);
+}
+
+void forward_block_natural(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* natural_out) {
+  if (transform_form == TransformForm::Vector) {
+    level_shift(samples, stride, natural_out);
+    dct8(natural_out);
+    quant_natural_vector(natural_out, divisors);
+    return;
+  }
+  int16_t zigzag[64];
+  forward_block(samples, stride, divisors, zigzag);
+  for (int k = 0; k < 64; ++k) natural_out[k] = zigzag[zig_zag[k]];
 }
 
 void inverse_block(const int16_t* zigzag_in, const uint8_t* table, uint8_t* samples, size_t stride) {

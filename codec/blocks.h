@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quant.h"
+
 // Samples at `samples` (rows `stride` bytes apart) into 64 quantised coefficients in zig-zag order.
-void forward_block(const uint8_t* samples, size_t stride, const uint8_t* table, int16_t* zigzag_out);
+void forward_block(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* zigzag_out);
+// The same coefficients in natural order, for the progressive process, which keeps them so.
+void forward_block_natural(const uint8_t* samples, size_t stride, const QuantDivisors& divisors, int16_t* natural_out);
 // Which inverse transform inverse_block runs: the fixed-point one of this system's files, or the precise one for
 // files from other encoders (chosen by the header loop; every job starts with the fixed-point one).
 enum class InverseTransform { FixedPoint, Precise };

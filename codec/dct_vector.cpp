@@ -1,32 +1,33 @@
 // The fixed-point DCT pair on SSE2 vectors, eight lanes of 16 bits. A table product is hi[(x >> 8) + 128] +
 // lo[x & 255] wrapping at 16 bits, where hi[h + 128] = trunc(c * 256 * h) and lo[l] = floor(c * l) for the
-// six-decimal constant c. Without lookups: lo[l] = (l * L) >> 16, and for a = |h|, floor(c * 256 * a) =
-// a * W + ((a * F) >> 16), the sign of h applied afterwards (truncation toward zero). The multipliers W, F, L
-// below reproduce every entry of the tables; the transform tests compare both forms over all inputs.
+// six-decimal constant c. Without lookups: lo[l] = (l * L) >> 16. For the signed high byte h, c * 256 * h is a
+// whole number only for h = 0 (no constant's millionths hold more than one factor 5, and |h| <= 128), so the
+// truncation is floor(c * 256 * h) + 1 where h < 0, and floor(c * 256 * h) = h * W + ((h * F) >> 16) with the
+// signed multiply-high (F as a signed 16-bit value, W absorbing the 2^16 this takes off F). The multipliers W,
+// F, L below reproduce every entry of the tables; the transform tests compare both forms over all inputs.
 #include "dct_vector.h"
 
 #if defined(__SSE2__)
 
 #include <emmintrin.h>
 
+#include "vector_multiply.h"
+
 namespace {
 
 struct Multiplier {
   int16_t whole;     // W
-  uint16_t fraction; // F
+  int16_t fraction;  // F
   uint16_t low;      // L
 };
 
-constexpr Multiplier kC1{251, 5297, 64276}, kC2{236, 33639, 60547}, kC3{212, 56100, 54491},
-    kC4{181, 1262, 46340}, kS1{49, 61793, 12782}, kS2{97, 63353, 25079}, kS3{142, 14800, 36409};
+constexpr Multiplier kC1{251, 5297, 64276}, kC2{237, -31897, 60547}, kC3{213, -9436, 54491},
+    kC4{181, 1262, 46340}, kS1{50, -3743, 12782}, kS2{98, -2183, 25079}, kS3{142, 14800, 36409};
 
 inline __m128i mul(const Multiplier& k, __m128i x) {
-  const __m128i sign = _mm_srai_epi16(x, 15);
   const __m128i high = _mm_srai_epi16(x, 8);
-  const __m128i a = _mm_sub_epi16(_mm_xor_si128(high, sign), sign);
-  const __m128i magnitude = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(k.whole)),
-                                          _mm_mulhi_epu16(a, _mm_set1_epi16(static_cast<int16_t>(k.fraction))));
-  const __m128i hi = _mm_sub_epi16(_mm_xor_si128(magnitude, sign), sign);
+  const __m128i floor_high = _mm_add_epi16(mullo_by(high, k.whole), _mm_mulhi_epi16(high, _mm_set1_epi16(k.fraction)));
+  const __m128i hi = _mm_sub_epi16(floor_high, _mm_srai_epi16(x, 15));
   const __m128i lo = _mm_mulhi_epu16(_mm_and_si128(x, _mm_set1_epi16(0xFF)),
                                      _mm_set1_epi16(static_cast<int16_t>(k.low)));
   return _mm_add_epi16(hi, lo);

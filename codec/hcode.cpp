@@ -54,7 +54,7 @@ BYTE* stuff_word(BYTE* out, uint32_t w) {
   return out;
 }
 
-// Four bytes, the most significant first, each 0xFF stuffed. Kept out of put_bits, which is inlined.
+// Four bytes, the most significant first, each 0xFF stuffed. Kept out of HeldBits::put, which is inlined.
 [[gnu::noinline]] WORD store_word(uint32_t w) {
   if (huffman_row_bytes) {
     BYTE bytes[8];
@@ -99,17 +99,35 @@ class RowChunks {
   BYTE* m_end = m_bytes;
 };
 
-// Appends the low `size` bits of `bits` (0 ... 32).
-[[gnu::always_inline]] inline WORD put_bits(uint32_t bits, int size) {
-  bit_buffer = (bit_buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
-  bit_count += size;
-  if (bit_count < 32) return 1;
-  bit_count -= 32;
-  return store_word(static_cast<uint32_t>(bit_buffer >> bit_count));
-}
+// The thread-local accumulator held in registers for a run of codes, which loading and storing it for each code
+// would cost as much as the coding itself; written back however the run ends.
+class HeldBits {
+ public:
+  HeldBits() : m_buffer(bit_buffer), m_count(bit_count) {}
+  ~HeldBits() {
+    bit_buffer = m_buffer;
+    bit_count = m_count;
+  }
+  HeldBits(const HeldBits&) = delete;
+  HeldBits& operator=(const HeldBits&) = delete;
 
-// The s low bits of v, negative values in their one's complement form.
-uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v < 0 ? v - 1 + (1 << s) : v); }
+  // The low `size` bits of `bits` (0 ... 32).
+  [[gnu::always_inline]] WORD put(uint64_t bits, int size) {
+    m_buffer = (m_buffer << size) | (bits & ((uint64_t{1} << size) - 1u));
+    m_count += size;
+    if (m_count < 32) return 1;
+    m_count -= 32;
+    return store_word(static_cast<uint32_t>(m_buffer >> m_count));
+  }
+
+ private:
+  uint64_t m_buffer;
+  int m_count;
+};
+
+// The s low bits of v, negative values in their one's complement form (v - 1 + 2^s). Without a branch: the signs
+// of coefficients follow no pattern a branch predictor could learn.
+uint16_t magnitude_bits(int v, int s) { return static_cast<uint16_t>(v + ((v >> 31) & ((1 << s) - 1))); }
 
 // Bit k set where zz[k] is not zero.
 uint64_t nonzero_mask(const int16_t* values) {
@@ -132,14 +150,15 @@ uint64_t nonzero_mask(const int16_t* values) {
 
 }  // namespace
 
-int category(unsigned v) { return static_cast<int>(std::bit_width(v)); }
-
 void reset_bit_writer() {
   bit_buffer = 0;
   bit_count = 0;
 }
 
-WORD tran(int size) { return put_bits(CodeWord, size); }
+WORD tran(int size) {
+  HeldBits out;
+  return out.put(CodeWord, size);
+}
 
 WORD ajust_byte() {
   int left = bit_count;
@@ -149,14 +168,47 @@ WORD ajust_byte() {
   return left == 0 ? 1 : store_stuffed(static_cast<uint8_t>(bit_buffer << (8 - left)));
 }
 
-WORD encode_dc(int c) {
+namespace {
+
+// The difference of a block's DC value from component c's predictor, which then takes the value.
+[[gnu::always_inline]] inline WORD put_dc(HeldBits& out, int c, int16_t value) {
   int16_t& p = predictor(c);
-  const int diff = static_cast<int16_t>(zz[0] - p);
-  p = zz[0];
+  const int diff = static_cast<int16_t>(value - p);
+  p = value;
   const int s = category(diff < 0 ? -diff : diff);
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
-  return put_bits(codes[s], sizes[s]) && put_bits(magnitude_bits(diff, s), s);
+  return out.put(static_cast<uint64_t>(codes[s]) << s | magnitude_bits(diff, s), sizes[s] + s);
+}
+
+// The AC coefficients of a block in zig-zag order. Only the non-zero ones are visited; a run before one longer
+// than 15 takes ZRL codes first, and the block ends with EOB unless its last coefficient is non-zero.
+[[gnu::always_inline]] inline WORD put_ac(HeldBits& out, int c, const int16_t* block) {
+  const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
+  const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
+  uint64_t mask = nonzero_mask(block) & ~uint64_t{1};
+  int last = 0;
+  while (mask) {
+    const int k = std::countr_zero(mask);
+    mask &= mask - 1;
+    int r = k - last - 1;
+    last = k;
+    for (; r > 15; r -= 16)
+      if (!out.put(codes[0xF0], sizes[0xF0])) return 0;
+    const int v = block[k];
+    const int s = category(v < 0 ? -v : v);
+    const int symbol = (16 * r + s) & 0xFF;
+    // The code and its magnitude bits together: at most 16 + 16 bits.
+    if (!out.put(static_cast<uint64_t>(codes[symbol]) << s | magnitude_bits(v, s), sizes[symbol] + s)) return 0;
+  }
+  return last == 63 ? 1 : out.put(codes[0x00], sizes[0x00]);
+}
+
+}  // namespace
+
+WORD encode_dc(int c) {
+  HeldBits out;
+  return put_dc(out, c, zz[0]);
 }
 
 namespace {
@@ -195,7 +247,7 @@ WORD code_dc_row(int c, const BYTE* samples, size_t count, StoreWord&& store) {
   const uint16_t* codes = c == 0 ? dc_ehufco : Colordc_ehufco;
   const uint8_t* sizes = c == 0 ? dc_ehufsi : Colordc_ehufsi;
   const uint64_t* fields = (c == 0 ? luminance_fields : chrominance_fields).of(codes, sizes);
-  // put_bits with the accumulator held in registers: one code per sample makes its loads and stores the cost.
+  // The accumulator held in registers as HeldBits holds it, its words going to `store`.
   uint64_t buffer = bit_buffer;
   int held = bit_count;
   WORD ok = 1;
@@ -228,34 +280,18 @@ WORD encode_dc_row(int c, const BYTE* samples, size_t count) {
   return code_dc_row(c, samples, count, RowChunks(*huffman_row_bytes));
 }
 
-// Only the non-zero coefficients are visited; a run before one longer than 15 takes ZRL codes first, and the
-// block ends with EOB unless its last coefficient is non-zero.
 WORD encode_ac(int c) {
-  const uint16_t* codes = c == 0 ? ac_ehufco : Colorac_ehufco;
-  const uint8_t* sizes = c == 0 ? ac_ehufsi : Colorac_ehufsi;
-  uint64_t mask = nonzero_mask(zz) & ~uint64_t{1};
-  int last = 0;
-  while (mask) {
-    const int k = std::countr_zero(mask);
-    mask &= mask - 1;
-    int r = k - last - 1;
-    last = k;
-    for (; r > 15; r -= 16)
-      if (!put_bits(codes[0xF0], sizes[0xF0])) return 0;
-    const int v = zz[k];
-    const int s = category(v < 0 ? -v : v);
-    const int symbol = (16 * r + s) & 0xFF;
-    if (!put_bits(codes[symbol], sizes[symbol]) || !put_bits(magnitude_bits(v, s), s)) return 0;
-  }
-  return last == 63 ? 1 : put_bits(codes[0x00], sizes[0x00]);
+  HeldBits out;
+  return put_ac(out, c, zz);
 }
 
+// The blocks are coded where they lie, with the accumulator held for the whole MCU.
 WORD EncodeMDU(const int16_t* blocks, int ny, int nu, int nv) {
   const int counts[3] = {ny, nu, nv};
+  HeldBits out;
   for (int c = 0; c < 3; ++c) {
     for (int b = 0; b < counts[c]; ++b, blocks += 64) {
-      std::memcpy(zz, blocks, sizeof zz);
-      if (!encode_dc(c) || !encode_ac(c)) return 0;
+      if (!put_dc(out, c, blocks[0]) || !put_ac(out, c, blocks)) return 0;
     }
   }
   return 1;

@@ -2,6 +2,8 @@
 // Output must be bit-exact: every data 0xFF is followed by 0x00, and an interval ends on a byte padded with 0 bits.
 #pragma once
 
+#include <bit>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,7 +21,7 @@ extern CODER_THREAD_LOCAL std::vector<BYTE>* huffman_row_bytes;
 void reset_bit_writer();
 
 // The magnitude category: the number of significant bits of v (v >= 0).
-int category(unsigned v);
+inline int category(unsigned v) { return static_cast<int>(std::bit_width(v)); }
 
 // Appends the low `size` bits of CodeWord (0 ... 16); 0 when a window write failed.
 WORD tran(int size);

@@ -45,12 +45,15 @@ void set_band_viewer(BandViewer viewer) { band_viewer = viewer; }
 
 namespace {
 
-// Transforms and quantises one block row of component c into its coefficient row, in zig-zag order per block.
+// Transforms and quantises one block row of component c into its coefficient row, each block in natural order
+// laid out as its 8 x 8 place in the row.
 void transform_block_row(int c, const BYTE* in, int16_t* out, size_t width) {
-  int16_t zigzag[64];
+  int16_t natural[64];
+  QuantDivisors divisors;
+  prepare_divisors(table_of(c), divisors);
   for (size_t b = 0; b < width / 8; ++b) {
-    forward_block(in + 8 * b, width, table_of(c), zigzag);
-    for (int k = 0; k < 64; ++k) out[(k >> 3) * width + 8 * b + (k & 7)] = zigzag[zig_zag[k]];
+    forward_block_natural(in + 8 * b, width, divisors, natural);
+    for (int y = 0; y < 8; ++y) std::memcpy(out + y * width + 8 * b, natural + 8 * y, 8 * sizeof *natural);
   }
 }
 

@@ -1,25 +1,15 @@
-// Quantisation and the zig-zag table. Must be bit-exact: rounding half away from zero, truncating division,
-// 16-bit products on the way back.
+// Quantisation and dequantisation, plain and on vectors. Must be bit-exact: rounding half away from zero,
+// truncating division, 16-bit products on the way back.
 #include "quant.h"
 
 #include <array>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "mode.h"
-
-const uint8_t zig_zag[64] = {
-    0,  1,  5,  6,  14, 15, 27, 28,  //
-    2,  4,  7,  13, 16, 26, 29, 42,  //
-    3,  8,  12, 17, 25, 30, 41, 43,  //
-    9,  11, 18, 24, 31, 40, 44, 53,  //
-    10, 19, 23, 32, 39, 45, 52, 54,  //
-    20, 22, 33, 38, 46, 51, 55, 60,  //
-    21, 34, 37, 47, 50, 56, 59, 61,  //
-    35, 36, 48, 49, 57, 58, 62, 63,
-};
 
 namespace {
 
@@ -33,29 +23,6 @@ const std::array<uint32_t, 256> kReciprocal = [] {
 }();
 
 #if defined(__SSE2__)
-// Four coefficients in 32-bit lanes. n = |v| + q / 2 is below 2^17, so floats hold n and q exactly; their
-// quotient is rounded once, by less than (n / q) / 2^24 < 1 / q, which is less than its distance to the next
-// integer, so truncating it gives floor(n / q), as the reciprocal does.
-inline __m128i quantise_four(__m128i v, __m128i q) {
-  const __m128i sign = _mm_srai_epi32(v, 31);
-  const __m128i n = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(v, sign), sign), _mm_srli_epi32(q, 1));
-  const __m128i divisor = _mm_sub_epi32(q, _mm_cmpeq_epi32(q, _mm_setzero_si128()));  // 0 divides by 1
-  const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(divisor)));
-  return _mm_sub_epi32(_mm_xor_si128(quotient, sign), sign);
-}
-
-void quant_vector(int16_t* coefficients, const uint8_t* table) {
-  const __m128i zero = _mm_setzero_si128();
-  for (int i = 0; i < 64; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + i));
-    const __m128i q = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i)), zero);
-    const __m128i sign = _mm_srai_epi16(v, 15);
-    const __m128i low = quantise_four(_mm_unpacklo_epi16(v, sign), _mm_unpacklo_epi16(q, zero));
-    const __m128i high = quantise_four(_mm_unpackhi_epi16(v, sign), _mm_unpackhi_epi16(q, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + i), _mm_packs_epi32(low, high));
-  }
-}
-
 void dequant_vector(int16_t* coefficients, const uint8_t* table) {
   const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < 64; i += 8) {
@@ -64,14 +31,13 @@ void dequant_vector(int16_t* coefficients, const uint8_t* table) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + i), _mm_mullo_epi16(v, q));
   }
 }
+
+inline __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
 #endif
 
 }  // namespace
 
 void Quant(int16_t* coefficients, const uint8_t* table) {
-#if defined(__SSE2__)
-  if (transform_form == TransformForm::Vector) return quant_vector(coefficients, table);
-#endif
   for (int i = 0; i < 64; ++i) {
     const int v = coefficients[i];
     const uint32_t n = static_cast<uint32_t>(v < 0 ? -v : v) + table[i] / 2u;
@@ -86,3 +52,38 @@ void Dequant(int16_t* coefficients, const uint8_t* table) {
 #endif
   for (int i = 0; i < 64; ++i) coefficients[i] = static_cast<int16_t>(coefficients[i] * table[i]);
 }
+
+// The vector form divides n = |v| + q / 2 (at most 32768 + 127) in 16-bit lanes without a division. For q >= 2
+// let 2^(s-1) < q <= 2^s and M = ceil(2^(15+s) / q), below 2^16. M overshoots 2^(15+s) / q by e / q with
+// e < q, so n * M / 2^(15+s) exceeds n / q by less than 1 / q (what floor(n / q) tolerates) while
+// n * (q - 1) < 2^(15+s), that is for every n below 2^15 * q / (q - 1), beyond 2^15 + 129. The shift by s - 1
+// differs per entry, so it is one more multiply-high: t = (n * M) >> 16, then (2t * 2^(16-s)) >> 16, where 2t
+// stays below 2^16. Entries 0 and 1 keep n. The tests check every n and every entry.
+void prepare_divisors(const uint8_t* table, QuantDivisors& divisors) {
+  for (int k = 0; k < 64; ++k) {
+    divisors.table[k] = table[k];
+    const unsigned q = table[zig_zag[k]];
+    const bool divides = q >= 2;
+    const int s = divides ? std::bit_width(q - 1) : 0;
+    divisors.half[k] = static_cast<uint16_t>(q / 2);
+    divisors.multiplier[k] = static_cast<uint16_t>(divides ? ((1u << (15 + s)) + q - 1) / q : 0);
+    divisors.scale[k] = static_cast<uint16_t>(divides ? 1u << (16 - s) : 0);
+    divisors.keep[k] = divides ? 0 : 0xFFFF;
+  }
+}
+
+#if defined(__SSE2__)
+void quant_natural_vector(int16_t* block, const QuantDivisors& divisors) {
+  for (int i = 0; i < 64; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const __m128i sign = _mm_srai_epi16(v, 15);
+    const __m128i n = _mm_add_epi16(_mm_sub_epi16(_mm_xor_si128(v, sign), sign), load(divisors.half + i));
+    const __m128i t = _mm_mulhi_epu16(n, load(divisors.multiplier + i));
+    const __m128i quotient = _mm_or_si128(_mm_mulhi_epu16(_mm_add_epi16(t, t), load(divisors.scale + i)),
+                                          _mm_and_si128(n, load(divisors.keep + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), _mm_sub_epi16(_mm_xor_si128(quotient, sign), sign));
+  }
+}
+#else
+void quant_natural_vector(int16_t*, const QuantDivisors&) {}
+#endif

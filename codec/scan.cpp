@@ -60,7 +60,10 @@ std::array<StripWalk, 3> strip_walks(const tagComponentINFO* comp, int n, int ro
 // interval. `mdu` holds one MCU.
 WORD code_mcu_row(const tagComponentINFO* comp, int n, const RowStarts& starts, int per_row, bool huffman,
                   int16_t* mdu) {
-  const uint8_t* tables[3] = {JIfo.QT[0], JIfo.QT[1], JIfo.QT[1]};
+  QuantDivisors luminance, chrominance;
+  prepare_divisors(JIfo.QT[0], luminance);
+  prepare_divisors(JIfo.QT[1], chrominance);
+  const QuantDivisors* tables[3] = {&luminance, &chrominance, &chrominance};
   const bool colour = n == 3;
   for (int m = 0; m < per_row; ++m) {
     int16_t* out = mdu;
@@ -69,7 +72,7 @@ WORD code_mcu_row(const tagComponentINFO* comp, int n, const RowStarts& starts, 
       const size_t width = IMG[c].col;
       const BYTE* mcu = starts[c] + static_cast<size_t>(k.hr) * m * 8;
       for (int a = 0; a < k.vr; ++a)
-        for (int b = 0; b < k.hr; ++b, out += 64) forward_block(mcu + 8 * a * width + 8 * b, width, tables[c], out);
+        for (int b = 0; b < k.hr; ++b, out += 64) forward_block(mcu + 8 * a * width + 8 * b, width, *tables[c], out);
     }
     const WORD ok = huffman ? EncodeMDU(mdu, comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0)
                             : A_EncodeMDU(mdu, comp[0].nb, colour ? comp[1].nb : 0, colour ? comp[2].nb : 0);

@@ -2,8 +2,13 @@
 // weights, limited ranges, p2 weighted as red), not from the codec's tables: every working sample and every
 // pixel back, with chroma taken from the top-left pixel of each sampling cell.
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "YUV.h"
+#include "colour_vector.h"
+#include "dct_vector.h"
 #include "job_fixture.h"
 #include "mdib.h"
 
@@ -32,30 +37,50 @@ void reference_inverse(int y, int u, int v, uint8_t* p) {
   p[0] = static_cast<uint8_t>(limit((4 * y + inverse(6.92, v, 240)) >> 2, 16, 235));
 }
 
-using ColourReference = JobTest;
-
-TEST_F(ColourReference, WorkingImagesAndPixelsFollowTheFormulas) {
-  for (int factor : {1, 2, 3}) {
-    const Picture p = test_picture(24, 24, true);
+class ColourReference : public JobTest {
+ protected:
+  // Converts p with luminance sampled factor x factor; the planes' strips stay locked for the caller.
+  void convert(const Picture& p, int factor) {
     document_window(make_image(p));
     JIfo = {};
     JIfo.IMGTyp = kColourImage;
     JIfo.CmprMthd = kSequential;
-    JIfo.Col = JIfo.Row = 24;
+    JIfo.Col = static_cast<uint16_t>(p.width);
+    JIfo.Row = static_cast<uint16_t>(p.height);
     JIfo.SubHorY = JIfo.SubVerY = static_cast<uint8_t>(factor);
     JIfo.SubHorU = JIfo.SubHorV = JIfo.SubVerU = JIfo.SubVerV = 1;
     ASSERT_EQ(RGBtoYUV(m_window), 1);
-    const BYTE* planes[3] = {LockStrip(0, 0), LockStrip(1, 0), LockStrip(2, 0)};
+    for (int c = 0; c < 3; ++c) planes[c] = LockStrip(c, 0);
     ASSERT_EQ(IMG[0].StripCount + IMG[1].StripCount + IMG[2].StripCount, 0);
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) {
+  }
+
+  // Every Y, and U and V from each cell's top-left pixel.
+  void expect_forward_formulas(const Picture& p, int factor) {
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
         const Yuv e = reference_forward(p.at(x, y, 0), p.at(x, y, 1), p.at(x, y, 2));
         ASSERT_EQ(planes[0][y * IMG[0].col + x], e.y) << "Y at (" << x << ", " << y << ") factor " << factor;
-        if (x % factor || y % factor) continue;  // chroma comes from the cell's top-left pixel
+        if (x % factor || y % factor) continue;
         const size_t at = static_cast<size_t>(y / factor) * IMG[1].col + x / factor;
         ASSERT_EQ(planes[1][at], e.u) << "U at (" << x << ", " << y << ") factor " << factor;
         ASSERT_EQ(planes[2][at], e.v) << "V at (" << x << ", " << y << ") factor " << factor;
       }
+  }
+
+  void release() {
+    for (int c = 0; c < 3; ++c) UnlockStrip(c, 0);
+    free_working_images();
+  }
+
+  const BYTE* planes[3] = {};
+};
+
+TEST_F(ColourReference, WorkingImagesAndPixelsFollowTheFormulas) {
+  for (int factor : {1, 2, 3}) {
+    const Picture p = test_picture(24, 24, true);
+    convert(p, factor);
+    if (HasFatalFailure()) return;
+    expect_forward_formulas(p, factor);
     LONG image = 0;
     ASSERT_EQ(YUVtoRGB(&image), 1);
     m_images.push_back(image);
@@ -68,9 +93,61 @@ TEST_F(ColourReference, WorkingImagesAndPixelsFollowTheFormulas) {
         for (int k = 0; k < 3; ++k)
           ASSERT_EQ(back.at(x, y, k), expected[k]) << "pixel (" << x << ", " << y << ") factor " << factor;
       }
-    for (int c = 0; c < 3; ++c) UnlockStrip(c, 0);
-    free_working_images();
+    release();
   }
+}
+
+// Rows of every width up to 40 reach every tail of the sixteen-pixel conversion and of the chroma picking.
+TEST_F(ColourReference, RowsOfEveryWidthFollowTheFormulas) {
+  for (int width = 1; width <= 40; ++width)
+    for (int factor : {1, 2, 3}) {
+      const Picture p = test_picture(width, 3, true);
+      convert(p, factor);
+      if (HasFatalFailure()) return;
+      expect_forward_formulas(p, factor);
+      release();
+      if (HasFatalFailure()) return;
+    }
+}
+
+// The vector row alone on bytes of the whole range: each of the w samples as the formulas give, nothing written
+// past them.
+TEST(ColourRows, VectorRowOfEveryWidthFollowsTheFormulasAndStopsAtTheRowEnd) {
+  if (!vector_transforms_available()) GTEST_SKIP() << "no vector transforms on this processor";
+  std::mt19937 rng(5);
+  constexpr uint8_t kGuard = 0xA5;
+  for (int w = 1; w <= 40; ++w) {
+    std::vector<uint8_t> rgb(3 * static_cast<size_t>(w));
+    for (uint8_t& b : rgb) b = static_cast<uint8_t>(rng());
+    uint8_t out[3][48];
+    std::memset(out, kGuard, sizeof out);
+    jif_forward_row_vector(rgb.data(), w, out[0], out[1], out[2]);
+    for (int x = 0; x < 48; ++x) {
+      if (x >= w) {
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(out[k][x], kGuard) << "plane " << k << " byte " << x << " width " << w;
+        continue;
+      }
+      const Yuv e = reference_forward(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+      ASSERT_EQ(out[0][x], e.y) << "Y of pixel " << x << " width " << w;
+      ASSERT_EQ(out[1][x], e.u) << "U of pixel " << x << " width " << w;
+      ASSERT_EQ(out[2][x], e.v) << "V of pixel " << x << " width " << w;
+    }
+  }
+}
+
+// Chroma of every second pixel, from either phase of the pair, never reading past the row.
+TEST(ColourRows, PairsArePickedFromEitherPhaseWithinTheRow) {
+  if (!vector_transforms_available()) GTEST_SKIP() << "no vector transforms on this processor";
+  for (int w = 1; w <= 70; ++w)
+    for (int first : {0, 1}) {
+      std::vector<uint8_t> pixels(static_cast<size_t>(w)), out(static_cast<size_t>(w), 0);
+      for (int x = 0; x < w; ++x) pixels[x] = static_cast<uint8_t>(7 * x + 3);
+      const int done = jif_pick_pairs_vector(pixels.data(), w, first, out.data());
+      ASSERT_EQ(done % 16, 0);
+      ASSERT_LE(2 * done, w);
+      ASSERT_GE(2 * done + 32, w + 1) << "width " << w;  // only a tail shorter than 32 pixels is left over
+      for (int k = 0; k < done; ++k) ASSERT_EQ(out[k], pixels[2 * k + first]) << "width " << w << " first " << first;
+    }
 }
 
 }  // namespace

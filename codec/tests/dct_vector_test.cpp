@@ -71,22 +71,46 @@ TEST_F(TransformForms, InverseTransformsAgreeOnEverySingleCoefficientValue) {
     }
 }
 
-// Tables of every entry 0...255 (0 divides by 1) against coefficients of every size, both ways.
+// Every 16-bit coefficient against every table entry 0...255 (0 divides by 1): the multiply-high quotients are
+// the plain division's.
+TEST_F(TransformForms, NaturalQuantisationAgreesForEveryValueAndEntry) {
+  for (int q = 0; q < 256; ++q) {
+    uint8_t table[64];
+    std::memset(table, q, sizeof table);
+    QuantDivisors divisors;
+    prepare_divisors(table, divisors);
+    for (int first = -32768; first < 32768; first += 64) {
+      int16_t block[64], expected[64];
+      for (int i = 0; i < 64; ++i) block[i] = expected[i] = static_cast<int16_t>(first + i);
+      Quant(expected, table);
+      quant_natural_vector(block, divisors);
+      ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "entry " << q << " from " << first;
+    }
+  }
+}
+
+// Tables of differing entries: natural order with the permuted table gives Quant's block in zig-zag order; and
+// dequantisation both ways.
 TEST_F(TransformForms, QuantisationAgreesOnRandomBlocksAndTables) {
   std::mt19937 rng(77);
   for (int i = 0; i < 100000; ++i) {
-    int16_t block[64], expected[64];
+    int16_t natural[64], block[64], expected[64];
     uint8_t table[64];
-    random_block(rng, block);
+    random_block(rng, natural);
     for (uint8_t& q : table) q = static_cast<uint8_t>(i % 3 ? rng() % 256 : rng() % 4);
-    for (auto transform : {Quant, Dequant}) {
-      std::memcpy(expected, block, sizeof block);
-      transform_form = TransformForm::Plain;
-      transform(expected, table);
-      transform_form = TransformForm::Vector;
-      transform(block, table);
-      ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "block " << i;
-    }
+    QuantDivisors divisors;
+    prepare_divisors(table, divisors);
+    for (int k = 0; k < 64; ++k) expected[zig_zag[k]] = natural[k];
+    Quant(expected, table);
+    quant_natural_vector(natural, divisors);
+    for (int k = 0; k < 64; ++k) block[zig_zag[k]] = natural[k];
+    ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "block " << i;
+
+    transform_form = TransformForm::Plain;
+    Dequant(expected, table);
+    transform_form = TransformForm::Vector;
+    Dequant(block, table);
+    ASSERT_EQ(0, std::memcmp(block, expected, sizeof block)) << "block " << i;
   }
 }
 

@@ -58,6 +58,8 @@ TEST_F(LibjpegOracle, ReadsOurSequentialHuffmanFilesToTheSameCoefficients) {
     ASSERT_EQ(RGBtoYUV(m_window), 1);
     for (int ci = 0; ci < cinfo.num_components; ++ci) {
       const jpeg_component_info& comp = cinfo.comp_info[ci];
+      QuantDivisors divisors;
+      prepare_divisors(JIfo.QT[ci ? 1 : 0], divisors);
       for (JDIMENSION by = 0; by < comp.height_in_blocks; ++by) {
         JBLOCKARRAY row = cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&cinfo), arrays[ci], by, 1, FALSE);
         const int strip_rows = IMG[ci].RowsPerStrip;
@@ -65,7 +67,7 @@ TEST_F(LibjpegOracle, ReadsOurSequentialHuffmanFilesToTheSameCoefficients) {
         const BYTE* samples = LockStrip(ci, strip) + static_cast<size_t>(by * 8 - strip * strip_rows) * IMG[ci].col;
         for (JDIMENSION bx = 0; bx < comp.width_in_blocks; ++bx) {
           int16_t ours[64];
-          forward_block(samples + 8 * bx, IMG[ci].col, JIfo.QT[ci ? 1 : 0], ours);
+          forward_block(samples + 8 * bx, IMG[ci].col, divisors, ours);
           for (int k = 0; k < 64; ++k)
             ASSERT_EQ(row[0][bx][k], ours[zig_zag_of(k)]) << "component " << ci << " block (" << bx << ", " << by
                                                          << ") natural position " << k;
