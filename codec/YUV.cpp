@@ -432,6 +432,7 @@ bool colour_inverse(LONG image, int w, int h) {
   std::vector<InverseRow> rows(std::min(batch, h), InverseRow(w));
   const BYTE* current[3] = {nullptr, nullptr, nullptr};
   const auto convert = colour_model == ColourModel::Rgb ? rgb_row : colour_model == ColourModel::Jfif ? jfif_row : jif_row;
+  const bool pairs = convert == jif_row && transform_form == TransformForm::Vector && hy == 2 && hu >= 1 && hv >= 1;
   meter_reset();
   meter_start(h);
   for (int first = 0; first < h && ok;) {
@@ -459,9 +460,11 @@ bool colour_inverse(LONG image, int w, int h) {
     if (!ok) break;
     run_parallel(count, [&](int k) {
       InverseRow& row = rows[k];
-      spread_chroma(row.planes[1], hu, hy, w, row.u.data());
-      spread_chroma(row.planes[2], hv, hy, w, row.v.data());
-      convert(row.planes[0], row.u.data(), row.v.data(), w, row.out.data());
+      // Where every chroma sample spreads over two pixels, its entries serve both; the rest of the row goes on.
+      const int done = pairs ? jif_inverse_pairs_vector(row.planes[0], row.planes[1], row.planes[2], w, row.out.data()) : 0;
+      spread_chroma(row.planes[1] + done / 2, hu, hy, w - done, row.u.data() + done);
+      spread_chroma(row.planes[2] + done / 2, hv, hy, w - done, row.v.data() + done);
+      convert(row.planes[0] + done, row.u.data() + done, row.v.data() + done, w - done, row.out.data() + 3 * done);
     });
     for (int k = 0; k < count && ok; ++k) {
       if (k > 0 && escape_pressed()) ok = false;

@@ -148,23 +148,48 @@ inline void store_pixel_pair(uint8_t* o, uint64_t pair) {
   std::memcpy(o, &pair, sizeof pair);
 }
 
+// The four table entries of eight pixels' chroma.
+struct ChromaEntries {
+  __m128i ur, ug, vg, vb;
+};
+
+ChromaEntries chroma_entries(__m128i u, __m128i v) {
+  return {inverse_entry(u, kUR), inverse_entry(u, kUG), inverse_entry(v, kVG), inverse_entry(v, kVB)};
+}
+
+// Eight pixels from their Y and chroma entries, at o; the last store runs two bytes past them.
+inline void store_eight(uint8_t* o, const uint8_t* y, const ChromaEntries& e) {
+  const __m128i y4 = _mm_slli_epi16(load8(y), 2);
+  const __m128i r = _mm_srai_epi16(_mm_add_epi16(y4, e.ur), 2);
+  const __m128i g = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(y4, e.vg), e.ug), 2);
+  const __m128i b = _mm_srai_epi16(_mm_add_epi16(y4, e.vb), 2);
+  const __m128i blue_green = _mm_or_si128(clamp(b, 16, 235), _mm_slli_epi16(clamp(g, 16, 235), 8));
+  const __m128i red = clamp(r, 16, 235);
+  const __m128i low = _mm_unpacklo_epi16(blue_green, red), high = _mm_unpackhi_epi16(blue_green, red);
+  store_pixel_pair(o, static_cast<uint64_t>(_mm_cvtsi128_si64(low)));
+  store_pixel_pair(o + 6, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))));
+  store_pixel_pair(o + 12, static_cast<uint64_t>(_mm_cvtsi128_si64(high)));
+  store_pixel_pair(o + 18, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high))));
+}
+
 }  // namespace
 
 // Eight pixels at a time while more follow, since the last store of a group runs two bytes into the next.
 int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o) {
   int c = 0;
-  for (; c + 8 < w; c += 8, o += 24) {
-    const __m128i y4 = _mm_slli_epi16(load8(y + c), 2), uc = load8(u + c), vc = load8(v + c);
-    const __m128i r = _mm_srai_epi16(_mm_add_epi16(y4, inverse_entry(uc, kUR)), 2);
-    const __m128i g = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(y4, inverse_entry(vc, kVG)), inverse_entry(uc, kUG)), 2);
-    const __m128i b = _mm_srai_epi16(_mm_add_epi16(y4, inverse_entry(vc, kVB)), 2);
-    const __m128i blue_green = _mm_or_si128(clamp(b, 16, 235), _mm_slli_epi16(clamp(g, 16, 235), 8));
-    const __m128i red = clamp(r, 16, 235);
-    const __m128i low = _mm_unpacklo_epi16(blue_green, red), high = _mm_unpackhi_epi16(blue_green, red);
-    store_pixel_pair(o, static_cast<uint64_t>(_mm_cvtsi128_si64(low)));
-    store_pixel_pair(o + 6, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))));
-    store_pixel_pair(o + 12, static_cast<uint64_t>(_mm_cvtsi128_si64(high)));
-    store_pixel_pair(o + 18, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high))));
+  for (; c + 8 < w; c += 8, o += 24) store_eight(o, y + c, chroma_entries(load8(u + c), load8(v + c)));
+  return c;
+}
+
+// Each chroma sample's entries once for its two pixels.
+int jif_inverse_pairs_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o) {
+  int c = 0;
+  for (; c + 16 < w; c += 16, o += 48) {
+    const ChromaEntries e = chroma_entries(load8(u + c / 2), load8(v + c / 2));
+    store_eight(o, y + c, {_mm_unpacklo_epi16(e.ur, e.ur), _mm_unpacklo_epi16(e.ug, e.ug),
+                           _mm_unpacklo_epi16(e.vg, e.vg), _mm_unpacklo_epi16(e.vb, e.vb)});
+    store_eight(o + 24, y + c + 8, {_mm_unpackhi_epi16(e.ur, e.ur), _mm_unpackhi_epi16(e.ug, e.ug),
+                                    _mm_unpackhi_epi16(e.vg, e.vg), _mm_unpackhi_epi16(e.vb, e.vb)});
   }
   return c;
 }
@@ -181,6 +206,7 @@ int spread_pairs_vector(const uint8_t* samples, int w, uint8_t* out) {
 #else
 
 int jif_inverse_row_vector(const uint8_t*, const uint8_t*, const uint8_t*, int, uint8_t*) { return 0; }
+int jif_inverse_pairs_vector(const uint8_t*, const uint8_t*, const uint8_t*, int, uint8_t*) { return 0; }
 int spread_pairs_vector(const uint8_t*, int, uint8_t*) { return 0; }
 int jif_pick_pairs_vector(const uint8_t*, int, int, uint8_t*) { return 0; }
 void jif_forward_row_vector(const uint8_t*, int, uint8_t*, uint8_t*, uint8_t*) {}

@@ -17,6 +17,9 @@ int jif_pick_pairs_vector(const uint8_t* pixels, int w, int first, uint8_t* out)
 // did (a multiple of 8 below w, the caller converts the rest). Needs vector_transforms_available().
 int jif_inverse_row_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o);
 
+// As jif_inverse_row_vector for a row whose pixel c takes chroma sample c / 2 of u and v; a multiple of 16 below w.
+int jif_inverse_pairs_vector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int w, uint8_t* o);
+
 // out[c] = samples[c / 2] for the first pixels of a row of w; returns how many it did (a multiple of 16, the
 // caller spreads the rest).
 int spread_pairs_vector(const uint8_t* samples, int w, uint8_t* out);
